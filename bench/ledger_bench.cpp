@@ -8,11 +8,14 @@
 #include "ledger/monthfile.h"
 #include "ledger/recurring.h"
 #include "ledger/textfile.h"
+#include "ledger/undojournal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -177,6 +180,63 @@ void BM_GatherDueAfterAYear(benchmark::State& state) {
     state.counters["due"] = static_cast<double>(due);
 }
 BENCHMARK(BM_GatherDueAfterAYear)->Unit(benchmark::kMillisecond);
+
+// Undo as the window performs it: the step checked against the month, the undo list moved
+// and written, the day written back. Each iteration undoes, then redoes untimed. The list
+// holds 99 earlier steps beside the one undone, as after a long day's use.
+void Undo(benchmark::State& state, ledger::SyncMode sync, int importedRows) {
+    synthetic::TempFolder folder;
+    ledger::MonthStore store(folder.path() / "data", sync);
+    std::filesystem::create_directories(store.dataFolder());
+    ledger::WriteLinesAtomic(store.MonthFilePath({2024, 3, 1}),
+                             synthetic::MonthLines({2024, 3, 1}, kLinesPerMonth, 3),
+                             ledger::SyncMode::NoSync);
+    auto journal = std::make_shared<ledger::UndoJournal>(
+        ledger::UndoJournal::Load(folder.path() / "undo.dat", sync));
+    store.SetJournal(journal);
+    const ledger::Date page{2024, 3, 10};
+    std::vector<ledger::DayRow> rows = store.LoadDayRows(page);
+    for (int k = 0; k < 100; ++k) {
+        rows.front()[2] = std::to_string(100 + k);
+        store.SaveDayRows(page, rows);
+    }
+    if (importedRows > 0) {
+        // A statement of `importedRows` rows over the month, as one step.
+        const std::vector<std::string> lines =
+            synthetic::MonthLines({2024, 3, 1}, importedRows, 11);
+        std::map<ledger::Date, std::vector<ledger::DayRow>> days;
+        for (const std::string& line : lines) {
+            const std::vector<std::string> fields = ledger::SplitLine(line);
+            if (fields.size() < 5)
+                continue;
+            days[*ledger::ParseYyyymmdd(fields[0])].push_back(
+                {fields[1], fields[2], fields[3], fields[4]});
+        }
+        ledger::UndoStepScope scope(journal.get(), "import");
+        store.AppendToDays(days, false);
+    }
+    for (auto _ : state) {
+        const ledger::UndoStep step = journal->NextUndo();
+        benchmark::DoNotOptimize(store.CheckStep(step, true));
+        journal->MarkUndone();
+        store.ApplyStep(step, true);
+        state.PauseTiming();
+        journal->MarkRedone();
+        store.ApplyStep(step, false);
+        state.ResumeTiming();
+    }
+    state.SetLabel(sync == ledger::SyncMode::Durable ? "fsync" : "no fsync");
+}
+
+void BM_UndoCellEdit(benchmark::State& state) {
+    Undo(state, state.range(0) ? ledger::SyncMode::Durable : ledger::SyncMode::NoSync, 0);
+}
+BENCHMARK(BM_UndoCellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoImport1000Rows(benchmark::State& state) {
+    Undo(state, state.range(0) ? ledger::SyncMode::Durable : ledger::SyncMode::NoSync, 1000);
+}
+BENCHMARK(BM_UndoImport1000Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

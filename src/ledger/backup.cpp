@@ -3,6 +3,8 @@
 #include "fileerror.h"
 #include "textfile.h"
 
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -233,6 +235,13 @@ std::vector<CopyFailure> Restore(const ProgramFolders& folders, const fs::path& 
         // book's own in place: nothing in the backup says it should go.
         for (const auto& [name, bytes] : extras)
             WriteFileAtomic(folders.program / name, bytes);
+        // The undo list describes the month files it came with: kept from before the restore,
+        // it would offer to undo changes the restored files never had.
+        const bool carriesUndo = std::any_of(extras.begin(), extras.end(), [&](const auto& extra) {
+            return extra.first == "undo.dat";
+        });
+        if (!carriesUndo && ::unlink(folders.UndoFile().c_str()) != 0 && errno != ENOENT)
+            failures.push_back({folders.UndoFile(), std::strerror(errno)});
     } catch (const FileError& e) {
         failures.push_back({e.path(), e.reason()});
     }

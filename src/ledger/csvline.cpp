@@ -319,4 +319,12 @@ std::string JoinLine(const std::vector<std::string>& fields) {
     return line;
 }
 
+std::string SpreadsheetText(std::string cell) {
+    if (!cell.empty() && (cell[0] == '=' || cell[0] == '+' || cell[0] == '-' || cell[0] == '@' ||
+                          cell[0] == '\t' || cell[0] == '\r')) {
+        cell.insert(cell.begin(), '\'');
+    }
+    return cell;
+}
+
 }  // namespace ledger

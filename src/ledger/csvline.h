@@ -51,4 +51,9 @@ inline bool StartsWithPlainDate(std::string_view line) {
 // quoted with its quotes doubled; a single empty field is written as "".
 std::string JoinLine(const std::vector<std::string>& fields);
 
+// A text cell as a spreadsheet may read it without running it: one that starts with "=",
+// "+", "-", "@", a tab or a CR gets a leading "'", which the spreadsheet shows as text.
+// Everything else is returned as it is.
+std::string SpreadsheetText(std::string cell);
+
 }  // namespace ledger

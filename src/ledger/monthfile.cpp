@@ -184,8 +184,17 @@ int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
             });
         }
         int monthAdded = 0;
+        std::vector<DayChange> changes;
         for (auto it = first; it != end; ++it) {
             const std::string key = Yyyymmdd(it->first);
+            DayChange* change = nullptr;
+            if (journal_) {
+                changes.push_back({key, {}, {}});
+                change = &changes.back();
+                for (std::string_view line : dayLines[key])
+                    change->before.emplace_back(line);
+                change->after = change->before;
+            }
             std::vector<DayRow> present;
             for (std::string_view line : dayLines[key]) {
                 bytes.append(line).append("\r\n");
@@ -213,11 +222,18 @@ int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
                 if (!line)
                     continue;
                 bytes.append(*line).append("\r\n");
+                if (change)
+                    change->after.push_back(*line);
                 ++monthAdded;
             }
         }
-        if (monthAdded > 0)
+        if (monthAdded > 0) {
+            // Only the days that gained a line are part of the change.
+            std::erase_if(changes, [](const DayChange& c) { return c.after == c.before; });
+            const std::string label = PageChangeLabel(changes);
+            Record(std::move(changes), label);
             WriteFileAtomic(path, bytes, sync_);
+        }
         added += monthAdded;
         first = end;
     }
@@ -227,11 +243,89 @@ int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
 void MonthStore::SaveDayEntries(const Date& date, const std::vector<DayEntry>& entries) const {
     const std::filesystem::path path = MonthFilePath(date);
     const std::optional<std::string> old = ReadWholeFile(path);
+    const std::string key = Yyyymmdd(date);
     // A month without a file gets one, even with no line in it.
     const std::optional<std::string> bytes =
-        ReplaceDayLines(old ? *old : std::string_view(), Yyyymmdd(date), entries);
+        ReplaceDayLines(old ? *old : std::string_view(), key, entries);
+    if (bytes && journal_) {
+        DayChange change{key, old ? DayLinesIn(*old, key) : std::vector<std::string>{}, {}};
+        for (const DayEntry& entry : entries) {
+            if (std::optional<std::string> line = EntryLine(key, entry))
+                change.after.push_back(std::move(*line));
+        }
+        std::vector<DayChange> changes;
+        changes.push_back(std::move(change));
+        const std::string label = PageChangeLabel(changes);
+        Record(std::move(changes), label);
+    }
     if (bytes || !old)
         WriteFileAtomic(path, bytes ? *bytes : std::string_view(), sync_);
+}
+
+void MonthStore::Record(std::vector<DayChange> changes, const std::string& fallbackLabel) const {
+    if (journal_)
+        journal_->Record(std::move(changes), fallbackLabel);
+}
+
+std::vector<std::string> DayLinesIn(std::string_view monthBytes, const std::string& dayKey) {
+    std::vector<std::string> lines;
+    std::string scratch;
+    ForEachLine(monthBytes, [&](std::string_view line) {
+        if (FirstFieldIs(line, dayKey, scratch))
+            lines.emplace_back(line);
+    });
+    return lines;
+}
+
+MonthStore::StepState MonthStore::CheckStep(const UndoStep& step, bool undo) const {
+    StepState state;
+    state.alreadyThere = true;
+    std::map<std::string, std::string> months;
+    for (const DayChange& day : step.days) {
+        const std::string month = day.dayKey.substr(0, 6);
+        auto found = months.find(month);
+        if (found == months.end()) {
+            const std::optional<Date> date = ParseYyyymmdd(day.dayKey);
+            std::optional<std::string> bytes =
+                date ? ReadWholeFile(MonthFilePath(*date)) : std::nullopt;
+            found = months.emplace(month, bytes ? std::move(*bytes) : std::string()).first;
+        }
+        std::vector<std::string> now = DayLinesIn(found->second, day.dayKey);
+        const std::vector<std::string>& from = undo ? day.after : day.before;
+        const std::vector<std::string>& to = undo ? day.before : day.after;
+        if (now != to)
+            state.alreadyThere = false;
+        if (now != from && now != to)
+            state.changedSince.push_back({day.dayKey, from, std::move(now)});
+    }
+    return state;
+}
+
+void MonthStore::ApplyStep(const UndoStep& step, bool undo) const {
+    // The days of each month together, so that a month file is read and written once.
+    std::map<std::string, std::vector<const DayChange*>> months;
+    for (const DayChange& day : step.days)
+        months[day.dayKey.substr(0, 6)].push_back(&day);
+    for (const auto& [month, days] : months) {
+        const std::optional<Date> date = ParseYyyymmdd(days.front()->dayKey);
+        if (!date)
+            continue;
+        const std::filesystem::path path = MonthFilePath(*date);
+        const std::optional<std::string> old = ReadWholeFile(path);
+        std::string bytes = old ? *old : std::string();
+        bool changed = false;
+        for (const DayChange* day : days) {
+            std::vector<DayEntry> entries;
+            for (const std::string& line : undo ? day->before : day->after)
+                entries.push_back(DayEntry{{}, line});
+            if (std::optional<std::string> next = ReplaceDayLines(bytes, day->dayKey, entries)) {
+                bytes = std::move(*next);
+                changed = true;
+            }
+        }
+        if (changed)
+            WriteFileAtomic(path, bytes, sync_);
+    }
 }
 
 void MonthStore::ReadPeriodLines(const Date& first, const Date& last, bool closingDaySet,

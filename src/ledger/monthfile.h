@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "categorylist.h"
 #include "date.h"
 #include "textfile.h"
+#include "undojournal.h"
 
 namespace ledger {
 
@@ -77,6 +79,28 @@ public:
     // that cannot be written throws FileError; the months before it stay written.
     int AppendToDays(const std::map<Date, std::vector<DayRow>>& days, bool skipIdentical) const;
 
+    // Every change written from now on is recorded in `journal` first (before its month
+    // file), so that it can be undone. Copies of the store share the journal.
+    void SetJournal(std::shared_ptr<UndoJournal> journal) { journal_ = std::move(journal); }
+    UndoJournal* Journal() const { return journal_.get(); }
+
+    // Where the days of a step stand now, seen from undo (toward the lines before the step)
+    // or redo (toward the lines after it).
+    struct StepState {
+        // The days that read neither as the step left them nor as it would leave them (changed
+        // since by hand or by another step): `before` the lines the step expects there,
+        // `after` the lines there now.
+        std::vector<DayChange> changedSince;
+        // Every day already reads as the step would leave it (a change whose month file was
+        // never written: the program died between the journal and the file).
+        bool alreadyThere = false;
+    };
+    StepState CheckStep(const UndoStep& step, bool undo) const;
+    // Writes each day of the step as it read before it (undo) or after it (redo), each month
+    // file once; days that already read so are left. Not recorded as a change of its own.
+    // Throws FileError; the months before the one that failed stay written.
+    void ApplyStep(const UndoStep& step, bool undo) const;
+
     // Appends to `lines` the lines of the days first to last in date order. With
     // closingDaySet the month file of `last` is read as well, and lines outside the span
     // are dropped.
@@ -90,8 +114,15 @@ public:
                      const CategoryList& categories) const;
 
 private:
+    // Records the changes in the journal, if there is one, before a month file is written.
+    void Record(std::vector<DayChange> changes, const std::string& fallbackLabel) const;
+
     std::filesystem::path dataFolder_;
     SyncMode sync_;
+    std::shared_ptr<UndoJournal> journal_;
 };
+
+// The lines of the day `dayKey` in the month's bytes, in file order.
+std::vector<std::string> DayLinesIn(std::string_view monthBytes, const std::string& dayKey);
 
 }  // namespace ledger

@@ -7,6 +7,7 @@
 #include "state/chartcolors.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace mainwindow {
@@ -57,6 +58,18 @@ BookOpening OpenBook(state::AppState& book, const skin::BuiltinIcons& icons,
     } catch (const ledger::FileError& e) {
         error(FileErrorText(QStringLiteral("データのフォルダを作成できません。"), e));
         return opening;
+    }
+
+    try {
+        // A later version's list is neither read nor written: this run keeps none.
+        auto journal = std::make_shared<ledger::UndoJournal>(
+            ledger::UndoJournal::Load(book.folders.UndoFile()));
+        if (journal->Writable())
+            book.store.SetJournal(std::move(journal));
+    } catch (const ledger::FileError& e) {
+        // The book works without it; the file is not written over.
+        error(FileErrorText(
+            QStringLiteral("undo.dat を読み込めません。元に戻す・やり直しは使えません。"), e));
     }
 
     try {

@@ -8,6 +8,7 @@
 #include "pagesearch.h"
 #include "platform/amounttext.h"
 #include "rowcommands.h"
+#include "undotext.h"
 #include "windowkeys.h"
 #include "windowlook.h"
 
@@ -18,9 +19,11 @@
 #include "csvexport/exportmonth.h"
 #include "expensegraph/graphform.h"
 #include "ledger/accountingmonth.h"
+#include "ledger/fileerror.h"
 #include "netimport/importfromservice.h"
 #include "netimport/replystate.h"
 #include "platform/calculator.h"
+#include "platform/errortext.h"
 #include "platform/objectnames.h"
 #include "printbook/accountbook.h"
 #include "printbook/printform.h"
@@ -43,6 +46,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace mainwindow {
@@ -166,7 +170,7 @@ void Tmainform::BuildCommands() {
         {"N9", u"締め日変更", "", [](Tmainform& w) { w.ChangeClosingDay(); }, Place::WindowMenu, 3},
         {"cal", u"電卓", "", [](Tmainform& w) { w.OpenCalculator(); }, Place::WindowMenu, 4},
         {"copy1", u"コピー", "Ctrl+C", [](Tmainform& w) { w.rows_->Copy(); }, Place::WindowMenu, 5},
-        {"paste1", u"貼り付け", "Ctrl+V", [](Tmainform& w) { w.rows_->Paste(); }, Place::WindowMenu, 5},
+        {"paste1", u"貼り付け", "Ctrl+V", [](Tmainform& w) { w.Paste(); }, Place::WindowMenu, 5},
         {"search1", u"検索", "Ctrl+F", [](Tmainform& w) { w.search_->Open(); }, Place::WindowMenu, 5},
         {"N13", u"合計を総支出のみ表示", "F8", [](Tmainform& w) { w.ToggleExpenseOnly(); }, Place::WindowMenu, 6},
         {"N14", u"月別グラフ", "Ctrl+M", [](Tmainform& w) { w.OpenYearGraph(); }, Place::WindowMenu, 7},
@@ -176,6 +180,9 @@ void Tmainform::BuildCommands() {
         {"N15", u"家計簿印刷", "", [](Tmainform& w) { w.PrintBook(); }, Place::WindowMenu, 7},
         {"backup1", u"バックアップ作成", "", [](Tmainform& w) { w.MakeBackup(); }, Place::WindowMenu, 8},
         {"backuprevert1", u"バックアップ読み込み", "", [](Tmainform& w) { w.RestoreBackup(); }, Place::WindowMenu, 8},
+        // Last, so that every item before keeps the place a keyboard user counts on.
+        {"undo1", u"元に戻す", "Ctrl+Z", [](Tmainform& w) { w.UndoOrRedo(true); }, Place::WindowMenu, 9},
+        {"redo1", u"やり直す", "Ctrl+Shift+Z", [](Tmainform& w) { w.UndoOrRedo(false); }, Place::WindowMenu, 9},
         {"N11", u"カレンダー", "Ctrl+K", [](Tmainform& w) { w.OpenCalendar(); }, Place::ShortcutOnly, 0},
         {"N12", u"グラフ", "Ctrl+G", [](Tmainform& w) { w.OpenExpenseGraph(); }, Place::ShortcutOnly, 0},
         {"N16", u"費目設定", "Ctrl+H", [](Tmainform& w) { w.EditCategories(); }, Place::ShortcutOnly, 0},
@@ -214,6 +221,13 @@ void Tmainform::BuildCommands() {
     }
     expenseOnlyAction_ = findChild<QAction*>(QStringLiteral("N13"));
     expenseOnlyAction_->setCheckable(true);
+    // The menu names the step that undo and redo would take back.
+    connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
+        findChild<QAction*>(QStringLiteral("undo1"))
+            ->setText(UndoCaption(state_.store.Journal(), true));
+        findChild<QAction*>(QStringLiteral("redo1"))
+            ->setText(UndoCaption(state_.store.Journal(), false));
+    });
 }
 
 bool Tmainform::FormCreate() {
@@ -351,6 +365,7 @@ void Tmainform::ImportStatement() {
     // What is on the page is in its month file before the import adds to it.
     if (!page_->ShowDay(state_.pageDate))
         return;
+    const ledger::UndoStepScope step(state_.store.Journal(), "明細取込");
     const std::optional<statement::ImportResult> imported =
         platform::ChildOnFirstUse<statement::Tstatementform>(*this, "statementform", [this] {
             return new statement::Tstatementform(prompts_, this);
@@ -368,6 +383,7 @@ void Tmainform::OfferDueEntries() {
     // What is on the page is in its month file before rows are added to it.
     if (!page_->ShowDay(state_.pageDate))
         return;
+    const ledger::UndoStepScope step(state_.store.Journal(), "定期入力");
     const recurring::OfferResult offered =
         recurring::OfferDueEntries(*this, state_.store, state_.categories, state_.recurring,
                                    state_.folders.RecurringFile(), clock_.Today(), prompts_);
@@ -399,6 +415,67 @@ void Tmainform::OpenYearTable() {
         page_->ShowEntry(place->day, place->row);
 }
 
+void Tmainform::Paste() {
+    const ledger::UndoStepScope step(state_.store.Journal(), "貼り付け");
+    rows_->Paste();
+}
+
+void Tmainform::UndoOrRedo(bool undo) {
+    // An open cell edit is committed first: it is the newest change.
+    if (!page_->SavePage())
+        return;
+    ledger::UndoJournal* journal = state_.store.Journal();
+    const QString failed =
+        undo ? QStringLiteral("元に戻せませんでした。") : QStringLiteral("やり直せませんでした。");
+    std::optional<ledger::UndoStep> applied;
+    try {
+        while (journal != nullptr && (undo ? journal->CanUndo() : journal->CanRedo())) {
+            const ledger::UndoStep step = undo ? journal->NextUndo() : journal->NextRedo();
+            const ledger::MonthStore::StepState state = state_.store.CheckStep(step, undo);
+            if (state.alreadyThere) {
+                // A change whose month file was never written (the program ended between the
+                // two): there is nothing to take back, so the one before it is undone.
+                undo ? journal->MarkUndone() : journal->MarkRedone();
+                if (undo)
+                    continue;
+                applied = step;
+                break;
+            }
+            if (!state.changedSince.empty() &&
+                prompts_.Message(this, QStringLiteral("確認"),
+                                 ChangedSinceQuestion(state.changedSince, undo), Icon::Question,
+                                 Buttons::YesNo) != Answer::Yes) {
+                return;
+            }
+            // The list moves first: a kill before the month files leaves a step that reads
+            // as already done, which the next undo or redo recognises.
+            undo ? journal->MarkUndone() : journal->MarkRedone();
+            state_.store.ApplyStep(step, undo);
+            applied = step;
+            break;
+        }
+    } catch (const ledger::FileError& e) {
+        prompts_.Error(this, platform::FileErrorText(failed, e));
+    }
+    if (!applied) {
+        page_->ReloadPage();
+        QApplication::beep();
+        return;
+    }
+    // The page's own day first, so that no row of the screen is saved back over the change;
+    // then the day the change was on, unless the page shows one of its days.
+    page_->ReloadPage();
+    const bool onPage = std::any_of(applied->days.begin(), applied->days.end(), [&](const auto& d) {
+        return d.dayKey == ledger::Yyyymmdd(state_.pageDate);
+    });
+    if (!onPage && !applied->days.empty()) {
+        if (const std::optional<ledger::Date> day =
+                ledger::ParseYyyymmdd(applied->days.front().dayKey)) {
+            page_->ShowDay(*day);
+        }
+    }
+}
+
 void Tmainform::ExportCsv() {
     ledger::AccountingMonth span;
     std::vector<std::string> lines;
@@ -412,6 +489,7 @@ void Tmainform::ImportFromService() {
         return;
     // The day is read again after the merge (it may have new rows); rows the file does not
     // take stay on the page, and the cursor where it was.
+    const ledger::UndoStepScope step(state_.store.Journal(), "NET機能");
     netimport::ImportFromService(*this, state_.ini, state_.store, state_.categories,
                                  state_.folders.NetWorkFile(), prompts_,
                                  [this] { page_->ReloadPage(); });
@@ -422,6 +500,7 @@ void Tmainform::ImportFromService() {
 void Tmainform::OfferPendingNetReply() {
     if (!page_->ShowDay(state_.pageDate))
         return;
+    const ledger::UndoStepScope step(state_.store.Journal(), "NET機能");
     netimport::OfferPendingReply(*this, state_.store, state_.categories,
                                  state_.folders.NetWorkFile(), prompts_,
                                  [this] { page_->ReloadPage(); });

@@ -89,6 +89,11 @@ private:
     // 今はしない).
     void OfferDueEntriesIfReached();
     void ExportCsv();
+    // 貼り付け, as one step of the undo list.
+    void Paste();
+    // Takes back the newest change to the month files, or makes again the last one taken
+    // back, and shows its day.
+    void UndoOrRedo(bool undo);
     void PrintBook();
     void ImportFromService();
     // A network import's reply that the program did not live to merge: offered at start-up.

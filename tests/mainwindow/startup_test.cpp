@@ -67,7 +67,7 @@ TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
         "今日へ...（入力完了）|-|行削除|新規行|-|CSV書き出し|NET機能|明細取込|締め日変更|-|電卓|-|"
         "コピー|貼り付け|検索|-|合計を総支出のみ表示|-|月別グラフ|年間収支表|定期入力|"
         "予算設定|家計簿印刷|-|"
-        "バックアップ作成|バックアップ読み込み");
+        "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す");
     EXPECT_EQ(Find<QAction>("N2")->shortcut(), QKeySequence("Ctrl+T"));
     EXPECT_EQ(Find<QAction>("N13")->shortcut(), QKeySequence("F8"));
     EXPECT_EQ(Find<QAction>("N11")->shortcut(), QKeySequence("Ctrl+K"));
@@ -76,6 +76,8 @@ TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
     EXPECT_EQ(Find<QAction>("budget1")->shortcut(), QKeySequence("Ctrl+B"));
     EXPECT_EQ(Find<QAction>("recurring1")->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_EQ(Find<QAction>("statement1")->shortcut(), QKeySequence("Ctrl+I"));
+    EXPECT_EQ(Find<QAction>("undo1")->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(Find<QAction>("redo1")->shortcut(), QKeySequence("Ctrl+Shift+Z"));
     EXPECT_TRUE(Find<QAction>("backup1")->isVisible());
     EXPECT_TRUE(Find<QAction>("backuprevert1")->isVisible());
     EXPECT_FALSE(Find<QMenu>("PopupMenu1")->actions().contains(Find<QAction>("N11")));
