@@ -113,17 +113,15 @@ int DayGrid::RowAtLastPress() const {
 }
 
 int DayGrid::LowestSelectedRow() const {
+    // Every column counts, 費目 too: it is where the cursor stands after a page change and
+    // after a new row, and a delete that did nothing there left the user without a way.
     int lowest = -1;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-        if (index.column() != DayModel::kCategory)
-            lowest = std::max(lowest, index.row());
-    }
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        lowest = std::max(lowest, index.row());
     // A cell being edited counts as selected even when the selection is empty.
     QModelIndex current = currentIndex();
-    if (lowest < 0 && current.isValid() && current.column() != DayModel::kCategory &&
-        selectionModel()->isSelected(current)) {
+    if (lowest < 0 && current.isValid() && selectionModel()->isSelected(current))
         lowest = current.row();
-    }
     return lowest;
 }
 

@@ -29,7 +29,7 @@ public:
 
     // Model row under the last mouse press; -1 when it was below the rows.
     int RowAtLastPress() const;
-    // The lowest row with a selected cell in 摘要, 金額 or メモ; -1 for none.
+    // The lowest row with a selected cell, whatever its column; -1 for none.
     int LowestSelectedRow() const;
     // The cell copy and paste work on: the bottom-right cell of the selection, or the
     // current cell when nothing is selected.

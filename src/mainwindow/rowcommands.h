@@ -29,7 +29,7 @@ public:
     void Paste();
     // An empty row at the end, its 費目 cell selected.
     void Append();
-    // The lowest row with a selected cell in 摘要, 金額 or メモ.
+    // The lowest row with a selected cell, whatever its column.
     void DeleteSelected();
     // The row under the last press of the mouse (the grid's own menu).
     void DeleteUnderPointer();

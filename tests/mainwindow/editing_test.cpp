@@ -145,8 +145,9 @@ TEST_F(MainFormTest, DeleteRules) {
     EXPECT_EQ(model().rowCount(), 1);
     EXPECT_TRUE(model().IsRowEmpty(0));
 
-    // Several rows: only the lowest selected row goes, and only through 摘要 to メモ.
-    for (int r = 0; r < 3; ++r) {
+    // Several rows: only the lowest selected row goes, from whichever column, 費目 included
+    // (where the cursor stands after a page change or a new row).
+    for (int r = 0; r < 4; ++r) {
         if (r > 0)
             model().AppendEmptyRow();
         EditCell(r, 3, QString::number(r));
@@ -154,15 +155,23 @@ TEST_F(MainFormTest, DeleteRules) {
     grid().setCurrentIndex(model().index(0, 0));
     grid().selectionModel()->select(QItemSelection(model().index(0, 0), model().index(2, 0)),
                                     QItemSelectionModel::ClearAndSelect);
-    Trigger("MenuItem1");  // 費目 column only: nothing
-    EXPECT_EQ(model().rowCount(), 3);
+    prompts.answers = {Answer::Ok};
+    Trigger("MenuItem1");
+    ASSERT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(Cell(2, 3), "3");
     grid().selectionModel()->select(QItemSelection(model().index(0, 1), model().index(1, 2)),
                                     QItemSelectionModel::ClearAndSelect);
     prompts.answers = {Answer::Ok};
     QTest::keyRelease(&grid(), Qt::Key_Delete);
     ASSERT_EQ(model().rowCount(), 2);
     EXPECT_EQ(Cell(0, 3), "0");
-    EXPECT_EQ(Cell(1, 3), "2");
+    EXPECT_EQ(Cell(1, 3), "3");
+    // The cursor alone on 費目, as after a page change.
+    grid().setCurrentIndex(model().index(1, 0));
+    prompts.answers = {Answer::Ok};
+    QTest::keyRelease(&grid(), Qt::Key_Delete);
+    ASSERT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(Cell(0, 3), "0");
 }
 
 TEST_F(MainFormTest, PopupDeleteTakesTheRowUnderThePointer) {
