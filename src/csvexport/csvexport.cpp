@@ -1,5 +1,6 @@
 #include "csvexport/csvexport.h"
 
+#include "ledger/amount.h"
 #include "ledger/csvline.h"
 
 namespace csvexport {
@@ -11,6 +12,18 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
     std::vector<std::string> fields;
     for (const std::string& line : lines) {
         ledger::SplitLineInto(line, fields);
+        // A text cell a spreadsheet would run as a formula (an imported 摘要 "=HYPERLINK(…)")
+        // is written as text; an amount that reads as a number stays one.
+        bool guarded = false;
+        for (size_t k = 0; k < fields.size(); ++k) {
+            if (k == 3 && ledger::ParseAmount(fields[k]))
+                continue;
+            std::string safe = ledger::SpreadsheetText(fields[k]);
+            if (safe.size() != fields[k].size()) {
+                fields[k] = std::move(safe);
+                guarded = true;
+            }
+        }
         auto field = [&](size_t k) { return k < fields.size() ? fields[k] : std::string(); };
         const int position = fields.size() > 1 ? categories.CategoryIndex(fields[1]) : -1;
         if (mode == ExportMode::SplitColumns) {
@@ -28,11 +41,17 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
         }
         const bool negate = position >= 0 && fields.size() > 3 &&
                             categories.IsIncome(position) == (mode == ExportMode::IncomeNegative);
-        if (!negate) {
+        if (!negate && !guarded) {
             out.push_back(line);  // exactly as read
             continue;
         }
-        fields[3] = "-" + fields[3];
+        if (!negate) {
+            out.push_back(ledger::JoinLine(fields));
+            continue;
+        }
+        // The sign goes before the amount as read; one that is no number is text anyway.
+        fields[3] = ledger::ParseAmount(fields[3]) ? "-" + fields[3]
+                                                   : ledger::SpreadsheetText("-" + fields[3]);
         out.push_back(ledger::JoinLine(fields));
     }
     return out;

@@ -105,7 +105,8 @@ std::string YearTableCsv(const YearTable& table) {
         fields.push_back(std::move(caption));
     out += ledger::JoinLine(fields) + "\r\n";
     for (size_t r = 0; r < table.rows.size(); ++r) {
-        fields.assign(1, table.rows[r].caption);
+        // A category named like a formula is written as text.
+        fields.assign(1, ledger::SpreadsheetText(table.rows[r].caption));
         for (int c = 0; c < kColumns; ++c)
             fields.push_back(ledger::FormatNumber(table.Cell(static_cast<int>(r), c), "0"));
         out += ledger::JoinLine(fields) + "\r\n";

@@ -49,6 +49,15 @@ TEST(CsvExport, TheLayoutsLineByLine) {
          "20040305,食費,\"say \"\"hi\"\"\",5,,"},
         // Amounts are copied as text, whatever they hold.
         {ExportMode::ExpenseNegative, "20040305,食費,,-1.5,", "20040305,食費,,--1.5"},
+        // Text a spreadsheet would run as a formula is written as text, in every layout;
+        // numbers stay numbers.
+        {ExportMode::IncomeNegative, "20040307,食費,\"=HYPERLINK(\"\"x\"\")\",100,@SUM(1)",
+         "20040307,食費,\"'=HYPERLINK(\"\"x\"\")\",100,'@SUM(1)"},
+        {ExportMode::SplitColumns, "20040305,食費,\"=cmd|'/c calc'!A0\",5,-x",
+         "20040305,食費,\"'=cmd|'/c calc'!A0\",5,,'-x"},
+        {ExportMode::ExpenseNegative, "20040305,食費,+1,=1+1,", "20040305,食費,'+1,'-'=1+1"},
+        {ExportMode::ExpenseNegative, "20040325,給料,\"\tx\",-300,",
+         "20040325,給料,\"'\tx\",-300"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Export(c.stored, c.mode), c.written) << c.stored;
