@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ledger {
@@ -31,19 +32,25 @@ struct UndoStep {
 // compare each day with what the step left there, so a day changed since is never put back
 // blindly.
 //
-// The file, CP932 with CR LF, rewritten atomically:
+// The file, CP932 with CR LF, is a log: each record is appended (and synced) as it happens,
+// so an edit costs a few hundred bytes whatever the list holds; it is rewritten atomically,
+// in the same form, when the log has grown to twice what it describes or its end was torn.
 //   VANTREL-UNDO,1
-//   STEP,done,<label>      (undone: on the redo side)
+//   STEP,<label>           a new step (whatever could be redone is forgotten)
+//   MORE                   more days of the newest step (an import over many months)
 //   DAY,yyyymmdd
 //   -<line as it was>
 //   +<line as it became>
+//   END                    the record is whole; a record without it is not read
+//   LABEL,<label>          the newest step's new name
+//   UNDO / REDO            the next step moved to the redo side, or back
 // Lines of other shapes are kept and written back at the head; a file of a later version is
 // never written over (the book then keeps no undo list this run).
 class UndoJournal {
 public:
     static constexpr size_t kMaxSteps = 100;
     // Beyond this many bytes the oldest steps go, so that a few large imports do not make
-    // every later edit rewrite megabytes. The newest step always stays.
+    // the file and its rewrites grow without end. The newest step always stays.
     static constexpr size_t kMaxBytes = 4u << 20;
 
     // A journal that keeps its steps in memory only (no file).
@@ -80,16 +87,27 @@ public:
     void MarkUndone();
     void MarkRedone();
 
-    // The bytes the file holds.
+    // The bytes of the file as a rewrite makes it.
     std::string Bytes() const;
 
 private:
+    // Reads one record's lines into the list as the writer applied them.
+    void Replay(std::string_view kind, UndoStep record);
+    void AddStep(UndoStep step);
+    void MergeIntoNewest(std::vector<DayChange> days);
     void Trim();
-    void Write();
+    size_t LiveBytes() const;
+    // Appends the record to the file, or rewrites the file whole when that is due.
+    void Append(const std::string& record);
+    void Rewrite();
 
     std::filesystem::path file_;
     SyncMode sync_ = SyncMode::Durable;
     bool writable_ = true;
+    // The file's size as last written, and whether it must be rewritten before an append
+    // (a torn end, or no file yet).
+    size_t fileSize_ = 0;
+    bool rewriteDue_ = true;
     std::vector<std::string> kept_;
     std::vector<UndoStep> steps_;
     size_t done_ = 0;

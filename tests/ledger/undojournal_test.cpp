@@ -128,6 +128,27 @@ TEST_F(UndoTest, TheListIsBoundedKeepsForeignLinesAndLeavesALaterVersionAlone) {
     EXPECT_FALSE(later.CanUndo());
 }
 
+TEST_F(UndoTest, ARecordTornByAKillIsNotReadAndTheNextWriteMendsTheFile) {
+    store.SaveDayRows({2026, 12, 1}, {DayRow{food, "x", "1", ""}});
+    store.SaveDayRows({2026, 12, 1}, {DayRow{food, "x", "2", ""}});
+    Step(true);
+    const std::string whole = testsupport::ReadBytes(journalFile);
+    // Cut anywhere before the end of its END line, the next record is not read.
+    store.SaveDayRows({2026, 12, 3}, {DayRow{food, "y", "3", ""}});
+    const std::string grown = testsupport::ReadBytes(journalFile);
+    for (size_t cut = whole.size() + 1; cut + 3 < grown.size(); cut += 3) {
+        testsupport::WriteBytes(journalFile, grown.substr(0, cut));
+        Open();
+        ASSERT_EQ(journal->DoneCount(), 1u) << cut;
+        ASSERT_EQ(journal->Steps().size(), 2u) << cut;  // the undone step can still be redone
+    }
+    store.SaveDayRows({2026, 12, 4}, {DayRow{food, "z", "4", ""}});
+    Open();
+    ASSERT_EQ(journal->DoneCount(), 2u);
+    EXPECT_FALSE(journal->CanRedo());
+    EXPECT_EQ(journal->NextUndo().days.front().dayKey, "20261204");
+}
+
 TEST_F(UndoTest, AListThatCannotBeWrittenKeepsTheMonthFileAsItWas) {
     store.SaveDayRows({2026, 12, 1}, {DayRow{food, "x", "1", ""}});
     const std::string month = Month("202612");
