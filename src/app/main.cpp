@@ -18,6 +18,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -73,22 +75,42 @@ int main(int argc, char** argv) {
 
     platform::QtPrompts prompts;
     const ledger::ProgramFolders folders = ledger::ProgramFolders::Locate();
-    platform::SingleInstanceGuard guard(folders.program);
-    if (!guard.acquired()) {
-        prompts.Error(nullptr, QStringLiteral("このプログラムは２重起動出来ません"));
-        return 1;
+    // One program per book, and the lock is taken before a new book is made: two first
+    // starts on a fresh home folder would otherwise both open a window on the same files.
+    // A folder that is no book and cannot become one gets no lock file (nothing is written
+    // into it); the opening refuses it.
+    const std::filesystem::path defaults =
+        ledger::ProgramFolders::InstalledCategoryList(ledger::ProgramFolders::ExecutableFolder());
+    std::error_code ec;
+    const bool isBook = std::filesystem::exists(folders.CategoryFile(), ec);
+    const bool startsNew =
+        !isBook && !defaults.empty() && !std::filesystem::exists(folders.Data(), ec);
+    std::unique_ptr<platform::SingleInstanceGuard> guard;
+    if (isBook || startsNew) {
+        try {
+            if (startsNew)
+                ledger::EnsureFolder(folders.program);
+        } catch (const ledger::FileError& e) {
+            prompts.Error(nullptr, platform::FileErrorText(
+                                       QStringLiteral("新しい家計簿を作成できません。"), e));
+            return 1;
+        }
+        guard = std::make_unique<platform::SingleInstanceGuard>(folders.program);
+        if (!guard->acquired()) {
+            prompts.Error(nullptr, QStringLiteral("このプログラムは２重起動出来ません"));
+            return 1;
+        }
     }
-
-    // An installed program starts a new book with the category list it carries.
+    // An installed program starts a new book with the category list it carries (checked
+    // again under the lock: another start may have made it meanwhile).
     try {
-        folders.StartNewBook(ledger::ProgramFolders::InstalledCategoryList(
-            ledger::ProgramFolders::ExecutableFolder()));
+        if (startsNew)
+            folders.StartNewBook(defaults);
     } catch (const ledger::FileError& e) {
         prompts.Error(nullptr,
                       platform::FileErrorText(QStringLiteral("新しい家計簿を作成できません。"), e));
         return 1;
     }
-
     platform::SystemClock clock;
     mainwindow::Tmainform mainform(folders, prompts, clock);
     if (!mainform.FormCreate())

@@ -38,10 +38,20 @@ std::vector<fs::path> IconFiles(const fs::path& folder) {
     return files;
 }
 
+// A file of the book or of a backup, read; a symbolic link is refused (FileError), since a
+// link placed in a backup folder would pull any file of the system into the book, and one in
+// the book would carry it into the backup.
+std::optional<std::string> ReadPlainFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec)))
+        throw FileError(path, ELOOP, "シンボリックリンクです（通常のファイルだけをコピーします）");
+    return ReadWholeFile(path);
+}
+
 // Copies byte for byte through the atomic writer, so a target is never left half written.
 void CopyInto(const fs::path& from, const fs::path& to, std::vector<CopyFailure>& failures) {
     try {
-        std::optional<std::string> bytes = ReadWholeFile(from);
+        std::optional<std::string> bytes = ReadPlainFile(from);
         if (!bytes) {
             failures.push_back({from, std::strerror(ENOENT)});
             return;
@@ -71,8 +81,11 @@ fs::path FreshSibling(const fs::path& target, const char* what) {
         fs::path candidate = target.parent_path() / ("." + target.filename().string() + "." + what +
                                                      "-" + std::to_string(k));
         std::error_code ec;
-        if (fs::create_directory(candidate, ec))
+        if (fs::create_directory(candidate, ec)) {
+            // It becomes the book's data folder: private, as EnsureFolder makes folders.
+            fs::permissions(candidate, fs::perms::owner_all, ec);
             return candidate;
+        }
         if (ec || k > 1000)
             throw FileError(candidate, ec ? ec.value() : EEXIST);
     }
@@ -92,7 +105,11 @@ BackupResult MakeBackup(const ProgramFolders& folders, const fs::path& chosen, s
     BackupResult result;
     const fs::path folder = chosen / BackupFolderName(when);
     std::error_code ec;
-    fs::create_directories(folder / "data", ec);
+    try {
+        EnsureFolder(folder / "data");
+    } catch (const FileError&) {
+        // The copies below report the folder's failure, file by file.
+    }
     if (!fs::is_directory(folder / "data", ec))
         return result;  // no folder: nothing copied
     result.folder = folder;
@@ -120,7 +137,10 @@ BackupResult MakeBackup(const ProgramFolders& folders, const fs::path& chosen, s
     // The icons that ini.ini names: without them a restored book loses its pictures.
     const std::vector<fs::path> icons = IconFiles(folders.Icons());
     if (!icons.empty()) {
-        fs::create_directories(folder / "pacs", ec);
+        try {
+            EnsureFolder(folder / "pacs");
+        } catch (const FileError&) {
+        }
         for (const fs::path& icon : icons)
             CopyInto(icon, folder / "pacs" / icon.filename(), result.failures);
     }
@@ -156,8 +176,8 @@ std::vector<CopyFailure> Restore(const ProgramFolders& folders, const fs::path& 
     std::optional<std::string> ini;
     std::optional<std::string> setting;
     try {
-        ini = ReadWholeFile(chosen / "ini.ini");
-        setting = ReadWholeFile(chosen / "setting.dat");
+        ini = ReadPlainFile(chosen / "ini.ini");
+        setting = ReadPlainFile(chosen / "setting.dat");
         if (!ini || !setting)
             failures.push_back(
                 {chosen / (!ini ? "ini.ini" : "setting.dat"), std::strerror(ENOENT)});
@@ -168,7 +188,7 @@ std::vector<CopyFailure> Restore(const ProgramFolders& folders, const fs::path& 
     std::vector<std::pair<std::string, std::string>> extras;
     for (const char* name : ProgramFolders::kExtraBookFiles) {
         try {
-            if (std::optional<std::string> bytes = ReadWholeFile(chosen / name))
+            if (std::optional<std::string> bytes = ReadPlainFile(chosen / name))
                 extras.emplace_back(name, std::move(*bytes));
         } catch (const FileError& e) {
             failures.push_back({e.path(), e.reason()});
@@ -179,7 +199,7 @@ std::vector<CopyFailure> Restore(const ProgramFolders& folders, const fs::path& 
     std::vector<std::pair<fs::path, std::string>> icons;
     for (const fs::path& icon : IconFiles(chosen / "pacs")) {
         try {
-            if (std::optional<std::string> bytes = ReadWholeFile(icon))
+            if (std::optional<std::string> bytes = ReadPlainFile(icon))
                 icons.emplace_back(icon.filename(), std::move(*bytes));
         } catch (const FileError& e) {
             failures.push_back({e.path(), e.reason()});

@@ -1,5 +1,8 @@
 #include "folders.h"
 
+#include <sys/stat.h>
+#include <cerrno>
+
 #include "fileerror.h"
 #include "textfile.h"
 
@@ -130,9 +133,19 @@ void EnsureFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec))
         return;
-    std::filesystem::create_directories(folder, ec);
-    if (ec)
-        throw FileError(folder, ec.value(), ec.message());
+    // Each missing folder is made private to the user, whatever the umask: the book's money
+    // is nobody else's to read. Folders that exist already are left as they are.
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (std::filesystem::is_directory(made, ec))
+            continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            throw FileError(made, errno);
+        ::chmod(made.c_str(), 0700);
+    }
+    if (!std::filesystem::is_directory(folder, ec))
+        throw FileError(folder, ENOTDIR);
 }
 
 }  // namespace ledger

@@ -34,16 +34,9 @@ private:
     int fd_;
 };
 
-// The permissions a newly created file gets: those of the file it replaces, or what the
-// umask leaves of rw-rw-rw-.
-mode_t TargetMode(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
+// Every file the book writes is private to the user, whatever the umask and whatever mode
+// the file it replaces had: the book's money is nobody else's to read.
+constexpr mode_t kPrivateMode = 0600;
 
 }  // namespace
 
@@ -138,7 +131,7 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         throw FileError(path, error);
     };
 
-    if (::fchmod(fd, TargetMode(path)) != 0)
+    if (::fchmod(fd, kPrivateMode) != 0)
         fail(errno);
     const char* p = bytes.data();
     size_t left = bytes.size();

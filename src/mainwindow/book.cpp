@@ -23,17 +23,19 @@ BookOpening OpenBook(state::AppState& book, const skin::BuiltinIcons& icons,
     auto error = [&](const QString& text) {
         opening.notices.push_back({BookNotice::Kind::Error, text});
     };
-    try {
-        ledger::EnsureFolder(book.folders.Icons());
-    } catch (const ledger::FileError& e) {
-        // Without the icon folder only the extra icons are missing; the book still works.
-        error(FileErrorText(QStringLiteral("アイコンのフォルダを作成できません。"), e));
-    }
+    // A folder without the category list is no book: it is refused before anything is
+    // written into it.
     std::error_code ec;
     if (!std::filesystem::exists(book.folders.CategoryFile(), ec)) {
         opening.notices.push_back(
             {BookNotice::Kind::Warning, QStringLiteral("setting.dat がありません")});
         return opening;
+    }
+    try {
+        ledger::EnsureFolder(book.folders.Icons());
+    } catch (const ledger::FileError& e) {
+        // Without the icon folder only the extra icons are missing; the book still works.
+        error(FileErrorText(QStringLiteral("アイコンのフォルダを作成できません。"), e));
     }
 
     // A save killed half way leaves its temporary file; the single-instance guard is held,

@@ -5,6 +5,7 @@
 
 #include "platform/fonts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -166,6 +167,7 @@ void DayGrid::ShowHint(const QModelIndex& index, const QString& text) {
             " padding: 2px 6px; }"));
     }
     hint_->setText(text);
+    hint_->setAccessibleName(text);
     hint_->adjustSize();
     const QRect cell = visualRect(index);
     QPoint at(cell.left(), cell.bottom() + 2);
@@ -176,6 +178,12 @@ void DayGrid::ShowHint(const QModelIndex& index, const QString& text) {
     hint_->move(at);
     hint_->show();
     hint_->raise();
+    // A screen reader says why the cell opened again: the editor carries the reason, and the
+    // note is announced as an alert.
+    if (QWidget* editor = OpenEditor())
+        editor->setAccessibleDescription(text);
+    QAccessibleEvent alert(hint_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     const QPointer<QLabel> shown = hint_;
     QTimer::singleShot(4000, hint_, [shown, text] {
         if (shown && shown->text() == text)

@@ -92,27 +92,32 @@ void Tmainform::BuildControls() {
         const char* glyph;
         QRect geometry;
         void (Tmainform::*run)();
-        const char16_t* tip;
+        const char16_t* name;  // what a screen reader says
+        const char16_t* key;   // the key named in the tooltip, if any
     };
     // clang-format off
     static const ButtonRow kButtons[] = {
-        {"SpeedButton1", "glyph_prev", {32, 44, 42, 58}, &Tmainform::PreviousDay, nullptr},
-        {"SpeedButton2", "glyph_next", {80, 44, 42, 58}, &Tmainform::NextDay, nullptr},
-        {"SpeedButton9", "glyph_today", {128, 44, 42, 58}, &Tmainform::GoToToday, nullptr},
-        {"SpeedButton4", "glyph_calendar", {192, 44, 58, 58}, &Tmainform::OpenCalendar, nullptr},
-        {"SpeedButton7", "glyph_categories", {256, 44, 58, 58}, &Tmainform::EditCategories, nullptr},
-        {"SpeedButton8", "glyph_graph", {312, 44, 58, 58}, &Tmainform::OpenExpenseGraph, nullptr},
+        {"SpeedButton1", "glyph_prev", {32, 44, 42, 58}, &Tmainform::PreviousDay, u"前日", u"PageUp"},
+        {"SpeedButton2", "glyph_next", {80, 44, 42, 58}, &Tmainform::NextDay, u"翌日", u"PageDown"},
+        {"SpeedButton9", "glyph_today", {128, 44, 42, 58}, &Tmainform::GoToToday, u"今日", u"Ctrl+T"},
+        {"SpeedButton4", "glyph_calendar", {192, 44, 58, 58}, &Tmainform::OpenCalendar, u"カレンダー", u"Ctrl+K"},
+        {"SpeedButton7", "glyph_categories", {256, 44, 58, 58}, &Tmainform::EditCategories, u"費目設定", u"Ctrl+H"},
+        {"SpeedButton8", "glyph_graph", {312, 44, 58, 58}, &Tmainform::OpenExpenseGraph, u"グラフ", u"Ctrl+G"},
         // The chrome: what the user sees of these is the skin's top-right corner.
-        {"SpeedButton3", "", {656, 8, 71, 17}, &Tmainform::OpenWindowMenuAtPointer, u"メニュー"},
-        {"SpeedButton5", "", {739, 8, 16, 16}, &Tmainform::MinimiseProgram, u"最小化"},
-        {"SpeedButton6", "", {768, 8, 16, 16}, &Tmainform::CloseWindow, u"閉じる"},
+        {"SpeedButton3", "", {656, 8, 71, 17}, &Tmainform::OpenWindowMenuAtPointer, u"メニュー", u"F10"},
+        {"SpeedButton5", "", {739, 8, 16, 16}, &Tmainform::MinimiseProgram, u"最小化", nullptr},
+        {"SpeedButton6", "", {768, 8, 16, 16}, &Tmainform::CloseWindow, u"閉じる", nullptr},
     };
     // clang-format on
     for (const ButtonRow& row : kButtons) {
         QToolButton* button = MakeFlatButton(this, QLatin1String(row.glyph), row.geometry);
         button->setObjectName(QLatin1String(row.objectName));
-        if (row.tip != nullptr)
-            button->setToolTip(QString::fromUtf16(row.tip));
+        // The face is a picture: a screen reader says the name, the tooltip adds the key.
+        const QString name = QString::fromUtf16(row.name);
+        button->setAccessibleName(name);
+        button->setToolTip(row.key == nullptr ? name
+                                              : name + QStringLiteral(" (") +
+                                                    QString::fromUtf16(row.key) + QLatin1Char(')'));
         connect(button, &QToolButton::clicked, this, row.run);
     }
     menuButton_ = findChild<QToolButton*>(QStringLiteral("SpeedButton3"));
@@ -306,9 +311,16 @@ void Tmainform::EditCategories() {
                                  const categories::CategoryChanges& changes) {
                 return SaveCategoryList(state_, table, changes);
             });
+    const bool iconsChanged = state_.settings.extIconCount != iconSlots.settings.extIconCount ||
+                              state_.settings.extIconNames != iconSlots.settings.extIconNames;
     state_.settings.extIconCount = iconSlots.settings.extIconCount;
     state_.settings.extIconNames = iconSlots.settings.extIconNames;
     state_.icons = iconSlots.icons;
+    // The icon slots live in ini.ini: written now, as the category list was.
+    if (iconsChanged) {
+        if (std::optional<QString> failure = WriteSettings())
+            prompts_.Error(this, *failure);
+    }
     // Saved or not, the list is read again from the file, as are the rows' icons.
     if (std::optional<QString> failure = LoadCategoryList(state_)) {
         prompts_.Error(this, *failure);
@@ -538,10 +550,18 @@ void Tmainform::PrintBook() {
 }
 
 void Tmainform::ChangeClosingDay() {
+    const ledger::ClosingDay before = state_.settings.closing;
     state_.settings.closing =
         platform::ChildOnFirstUse<closingday::Tsimeform>(*this, "simeform", [this] {
             return new closingday::Tsimeform(prompts_, this);
         }).Ask(state_.settings.closing);
+    // On the disk at once: a crash before the window closes would otherwise count every
+    // month by the calendar after the next start.
+    if (state_.settings.closing.day != before.day ||
+        state_.settings.closing.fifteenthNamesFirst != before.fifteenthNamesFirst) {
+        if (std::optional<QString> failure = WriteSettings())
+            prompts_.Error(this, *failure);
+    }
     page_->ShowDay(state_.pageDate);
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/daymodel.h"
 #include "platform/errortext.h"
 #include "platform/prompts.h"
+#include "platform/textcodec.h"
 #include "state/appstate.h"
 
 #include <QLabel>
@@ -188,8 +189,9 @@ void PageController::RefreshMonthTotal() {
         monthTotalLabel_.setText(day_.MonthTotalText(state_.pageDate));
         const std::optional<ledger::Amount> left = day_.RemainingBudget(state_.pageDate);
         if (left) {
-            budgetLabel_.setText(QStringLiteral("今月の残り予算 ¥") +
-                                 QString::fromStdString(ledger::FormatNumber(*left, "#,0")));
+            // An overrun reads as every other balance below zero does: "▲ ¥500".
+            budgetLabel_.setText(QStringLiteral("今月の残り予算 ") +
+                                 platform::FromUtf8(ledger::FormatBalance(*left)));
             budgetLabel_.setStyleSheet(
                 left->IsNegative() ? QStringLiteral("color: rgb(200, 30, 30);") : QString());
         }

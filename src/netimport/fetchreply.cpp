@@ -1,5 +1,7 @@
 #include "netimport/fetchreply.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,10 +35,19 @@ FetchOutcome FetchReply(http::Client& client, const std::filesystem::path& reply
             return outcome;
         }
     }
-    // The reply file is made empty before anything else changes.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(replyFile.c_str(), "wb"));
+    // The reply file is made empty before anything else changes; never through a link (one
+    // placed there would have its target overwritten by the reply), and private to the user.
+    const int fd =
+        ::open(replyFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        outcome.notStarted = ledger::FileError(replyFile, errno);
+        return outcome;
+    }
+    ::fchmod(fd, 0600);
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "wb"));
     if (!file) {
         outcome.notStarted = ledger::FileError(replyFile, errno);
+        ::close(fd);
         return outcome;
     }
     outcome.failure = client.Get(

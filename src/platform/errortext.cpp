@@ -22,6 +22,8 @@ QString JapaneseReason(int error) {
             return QStringLiteral("パスの途中にフォルダではないものがあります");
         case EISDIR:
             return QStringLiteral("ファイルではなくフォルダです");
+        case ELOOP:
+            return QStringLiteral("シンボリックリンクは読み書きしません");
         case EIO:
             return QStringLiteral("ディスクの読み書きに失敗しました");
         default:

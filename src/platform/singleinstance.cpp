@@ -10,7 +10,7 @@ namespace platform {
 
 SingleInstanceGuard::SingleInstanceGuard(const std::filesystem::path& bookFolder) {
     const std::filesystem::path lockFile = bookFolder / kLockFileName;
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)  // a read-only folder without the file: the folder is the lock

@@ -126,7 +126,7 @@ TEST_F(MainFormTest, RemainingBudgetFollowsEachEdit) {
     EXPECT_EQ(LabelText("labelbudget"), "今月の残り予算 ¥700");
     EditCell(0, 0, "食費");
     EditCell(0, 2, "1200");
-    EXPECT_EQ(LabelText("labelbudget"), "今月の残り予算 ¥-500");
+    EXPECT_EQ(LabelText("labelbudget"), "今月の残り予算 ▲ ¥500");
     EXPECT_TRUE(Find<QLabel>("labelbudget")->styleSheet().contains("200, 30, 30"));
     testsupport::WriteBytes(home / "budget.dat", "");
     ASSERT_TRUE(Start());

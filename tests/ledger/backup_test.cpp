@@ -145,4 +145,37 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheBookAsItWas) {
     EXPECT_EQ(ReadBytes(book.Data() / "202401.csv"), "20240101,a,,1,\r\n");
 }
 
+// A link inside a backup would pull any file of the system into the book, and one inside the
+// book would carry it into a backup: both are refused by name, and nothing is changed.
+TEST_F(BackupTest, LinksAreRefusedByNameInEitherDirection) {
+    const ledger::BackupResult r = ledger::MakeBackup(book, place, 1000);
+    ASSERT_TRUE(r.Complete());
+    WriteBytes(dir / "secret", "not the book's");
+    fs::remove(r.folder / "ini.ini");
+    fs::create_symlink(dir / "secret", r.folder / "ini.ini");
+    fs::create_symlink(dir / "secret", r.folder / "budget.dat");
+    const std::string setting = ReadBytes(book.SettingsFile());
+    const auto failures = ledger::Restore(book, r.folder);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].path, r.folder / "ini.ini");
+    EXPECT_EQ(ReadBytes(book.SettingsFile()), setting);
+    EXPECT_FALSE(fs::exists(book.BudgetFile()));
+
+    fs::create_symlink(dir / "secret", book.Data() / "202403.csv");
+    const ledger::BackupResult second = ledger::MakeBackup(book, place, 2000);
+    EXPECT_FALSE(second.Complete());
+    EXPECT_FALSE(fs::exists(second.folder / "data" / "202403.csv"));
+}
+
+// The undo list describes the month files it was made with: a backup without one leaves the
+// restored book without one.
+TEST_F(BackupTest, TheUndoListTravelsWithTheMonthFiles) {
+    WriteBytes(book.UndoFile(), "VANTREL-UNDO,1\r\n");
+    const ledger::BackupResult r = ledger::MakeBackup(book, place, 1000);
+    EXPECT_EQ(ReadBytes(r.folder / "undo.dat"), "VANTREL-UNDO,1\r\n");
+    fs::remove(r.folder / "undo.dat");
+    EXPECT_TRUE(ledger::Restore(book, r.folder).empty());
+    EXPECT_FALSE(fs::exists(book.UndoFile()));
+}
+
 }  // namespace

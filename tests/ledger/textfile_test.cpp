@@ -1,9 +1,12 @@
 #include "ledger/textfile.h"
 #include "ledger/fileerror.h"
+#include "ledger/folders.h"
 
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <random>
 
@@ -66,12 +69,22 @@ TEST(TextFile, WriteFailureNamesPathAndReasonAndKeepsOldContent) {
     EXPECT_THROW(ledger::ReadWholeFile(dir / "taken.csv"), ledger::FileError);
 }
 
-TEST(TextFile, KeepsThePermissionsOfTheReplacedFile) {
+// The book is private whatever the umask: new folders 0700, every file written 0600, a file
+// that another user could read before included.
+TEST(TextFile, FilesAndFoldersOfTheBookArePrivateToTheUser) {
     testsupport::TempDir dir;
+    const mode_t mask = ::umask(022);
+    ledger::EnsureFolder(dir / "book" / "data");
+    ledger::WriteLinesAtomic(dir / "book" / "new.csv", {"y"});
     testsupport::WriteBytes(dir / "p.csv", "x");
-    std::filesystem::permissions(dir / "p.csv", std::filesystem::perms(0640));
+    std::filesystem::permissions(dir / "p.csv", std::filesystem::perms(0644));
     ledger::WriteLinesAtomic(dir / "p.csv", {"y"});
-    EXPECT_EQ(std::filesystem::status(dir / "p.csv").permissions(), std::filesystem::perms(0640));
+    ::umask(mask);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(dir / "book").permissions(), perms(0700));
+    EXPECT_EQ(std::filesystem::status(dir / "book" / "data").permissions(), perms(0700));
+    EXPECT_EQ(std::filesystem::status(dir / "book" / "new.csv").permissions(), perms(0600));
+    EXPECT_EQ(std::filesystem::status(dir / "p.csv").permissions(), perms(0600));
 }
 
 }  // namespace

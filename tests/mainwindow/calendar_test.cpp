@@ -169,6 +169,9 @@ TEST_F(MainFormTest, ClosingDayChangeReloadsTheMonthBalance) {
     Trigger("N9");
     EXPECT_EQ(form->state().settings.closing.day, 15);
     EXPECT_FALSE(form->state().settings.closing.fifteenthNamesFirst);
+    // On the disk as the dialog is accepted, not only when the window closes (a crash).
+    EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("sime=15\r\nsime15before=0\r\n"),
+              std::string::npos);
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ▲ ¥110");  // 16 Feb to 15 Mar
     // Closed without 決定: nothing changes.
     prompts.dialogHandler = [](QDialog&) { return int(QDialog::Rejected); };

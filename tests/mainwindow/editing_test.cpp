@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +31,9 @@ TEST_F(MainFormTest, AmountsAreCheckedWhenTheCellIsLeft) {
         ASSERT_NE(hint, nullptr) << refused;
         EXPECT_FALSE(hint->isHidden()) << refused;
         EXPECT_EQ(hint->text(), "金額は数字で入力してください");
+        // A screen reader reaches the note too.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(hint)->text(QAccessible::Name),
+                  "金額は数字で入力してください");
         grid().FinishEditing();
     }
     EXPECT_TRUE(prompts.shown.empty());  // no message box in the way of typing

@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include <QAccessible>
+#include <QToolButton>
+
 #include "state/chartcolors.h"
 
 #include <QAction>
@@ -37,6 +40,7 @@ TEST_F(MainFormTest, MissingCategoryListRefusesToStartAndWritesNothing) {
     form.reset();
     EXPECT_FALSE(std::filesystem::exists(home / "ini.ini"));
     EXPECT_FALSE(std::filesystem::exists(home / "data"));
+    EXPECT_FALSE(std::filesystem::exists(home / "pacs"));
 }
 
 TEST_F(MainFormTest, CorruptCategoryListRefusesToStart) {
@@ -54,6 +58,32 @@ TEST_F(MainFormTest, UnreadableIniIsReportedAndNotOverwritten) {
     EXPECT_TRUE(prompts.shown[0].text.contains("ini.ini"));
     form->close();
     EXPECT_TRUE(std::filesystem::is_directory(home / "ini.ini"));
+}
+
+// Every tool button has a name a screen reader can say, and its tooltip names its key.
+TEST_F(MainFormTest, ToolButtonsHaveNamesAndTheirKeys) {
+    ASSERT_TRUE(Start());
+    const struct {
+        const char* objectName;
+        const char* name;
+        const char* tip;
+    } buttons[] = {
+        {"SpeedButton1", "前日", "前日 (PageUp)"},
+        {"SpeedButton2", "翌日", "翌日 (PageDown)"},
+        {"SpeedButton9", "今日", "今日 (Ctrl+T)"},
+        {"SpeedButton4", "カレンダー", "カレンダー (Ctrl+K)"},
+        {"SpeedButton7", "費目設定", "費目設定 (Ctrl+H)"},
+        {"SpeedButton8", "グラフ", "グラフ (Ctrl+G)"},
+        {"SpeedButton3", "メニュー", "メニュー (F10)"},
+        {"SpeedButton5", "最小化", "最小化"},
+        {"SpeedButton6", "閉じる", "閉じる"},
+    };
+    for (const auto& b : buttons) {
+        auto* button = Find<QToolButton>(b.objectName);
+        ASSERT_NE(button, nullptr) << b.objectName;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), b.name);
+        EXPECT_EQ(button->toolTip(), b.tip);
+    }
 }
 
 TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {

@@ -32,6 +32,21 @@ namespace {
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
+// A link placed where the reply goes (~net.dat) is not written through: its target, any file
+// the user may write, stays as it was, and the request does not start.
+TEST(ReplyFile, ALinkWhereTheReplyGoesIsNotFollowed) {
+    TempDir dir;
+    testsupport::WriteBytes(dir / "target", "precious");
+    std::filesystem::create_symlink(dir / "target", dir / "~net.dat");
+    http::Client client;
+    client.SetUrl("http://127.0.0.1:9/");
+    uint64_t received = 0;
+    const netimport::FetchOutcome outcome = netimport::FetchReply(
+        client, dir / "~net.dat", netimport::RequestKind::Check, [] {}, received);
+    EXPECT_TRUE(outcome.notStarted);
+    EXPECT_EQ(ReadBytes(dir / "target"), "precious");
+}
+
 constexpr const char* kFood = "%90H%94%EF";  // 食費 in CP932, escaped
 
 // One CGI run as a web server runs it, killed after `killAfter` (never when negative).

@@ -93,4 +93,29 @@ for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end when its window was closed"; fi
 wait "$app_pid" || fail "the program ended with status $?: $(cat "$work/app.log")"
 app_pid=""
+# The new book is private to the user under the usual umask 022: folders 0700, files 0600.
+for path in "$book" "$book/data" "$book/setting.dat"; do
+    mode="$(stat -c %a "$path")"
+    case "$path" in
+    */setting.dat) want=600 ;;
+    *) want=700 ;;
+    esac
+    [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
+done
+
+# Two first starts at once on a fresh HOME: the lock is taken before the book is made, so
+# one opens the book and the other is refused with a message.
+home2="$work/home2"
+mkdir -p "$home2"
+pids=()
+for k in 1 2; do
+    env -i HOME="$home2" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 "$exe" >"$work/first$k.log" 2>&1 &
+    pids+=($!)
+done
+wait_window Vantrel >/dev/null || { list_windows; fail "neither first start opened the book"; }
+wait_window error >/dev/null || { list_windows; fail "two first starts both opened the book"; }
+kill -TERM "${pids[@]}" 2>/dev/null || true
+for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+
 echo "the packages pass their checks and the unpacked program starts a new book"
