@@ -227,11 +227,20 @@ void Tmainform::BuildCommands() {
     expenseOnlyAction_ = findChild<QAction*>(QStringLiteral("N13"));
     expenseOnlyAction_->setCheckable(true);
     // The menu names the step that undo and redo would take back.
+    // Greyed out in the open menu when there is nothing to take back; enabled again as it
+    // closes, so that the keys always reach the command (which beeps when there is none).
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
-        findChild<QAction*>(QStringLiteral("undo1"))
-            ->setText(UndoCaption(state_.store.Journal(), true));
-        findChild<QAction*>(QStringLiteral("redo1"))
-            ->setText(UndoCaption(state_.store.Journal(), false));
+        const ledger::UndoJournal* journal = state_.store.Journal();
+        QAction* undo = findChild<QAction*>(QStringLiteral("undo1"));
+        QAction* redo = findChild<QAction*>(QStringLiteral("redo1"));
+        undo->setText(UndoCaption(journal, true));
+        redo->setText(UndoCaption(journal, false));
+        undo->setEnabled(journal != nullptr && journal->CanUndo());
+        redo->setEnabled(journal != nullptr && journal->CanRedo());
+    });
+    connect(windowMenu_, &QMenu::aboutToHide, this, [this] {
+        findChild<QAction*>(QStringLiteral("undo1"))->setEnabled(true);
+        findChild<QAction*>(QStringLiteral("redo1"))->setEnabled(true);
     });
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Daily use of the real program under Xvfb, by keys alone (xdotool), checked from outside:
 # every accepted edit is in the month file at once, an amount typed as "1,280" is stored as
-# 1280, F2 keeps a cell's text, a row without its amount is not left behind unasked, the
+# 1280, Ctrl+Z and Ctrl+Shift+Z take it back and make it again, F2 keeps a cell's text, a row without its amount is not left behind unasked, the
 # window menu opens with F10, and the category editor closes with Escape.
 #   dailyuse.sh VANTREL_EXECUTABLE SETTING_DAT
 set -euo pipefail
@@ -55,6 +55,14 @@ xdotool type --delay 50 '1,280'; sleep 0.2
 xdotool key Return; sleep 0.5
 expected="$(printf '%s,\x90\x48\x94\xEF,,1280,\r\n' "$today")"
 [ "$(cat "$file")" = "$expected" ] || fail "after the amount: $(od -c "$file" | head)"
+
+# Ctrl+Z takes the entry back, Ctrl+Shift+Z makes it again; the list is kept in undo.dat.
+xdotool key ctrl+z; sleep 0.6
+[ ! -s "$file" ] || fail "after Ctrl+Z: $(od -c "$file" | head)"
+xdotool key ctrl+shift+z; sleep 0.6
+[ "$(cat "$file")" = "$expected" ] || fail "after Ctrl+Shift+Z: $(od -c "$file" | head)"
+grep -q "^UNDO" "$home/undo.dat" && grep -q "^REDO" "$home/undo.dat" ||
+    fail "undo.dat holds no undo and redo: $(od -c "$home/undo.dat" | head)"
 
 # The memo, then F2 on it: the text is kept and the next key adds to it.
 xdotool type --delay 50 'lunch'; xdotool key Return; sleep 0.4
