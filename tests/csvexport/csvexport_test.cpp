@@ -56,8 +56,7 @@ TEST(CsvExport, TheLayoutsLineByLine) {
         {ExportMode::SplitColumns, "20040305,食費,\"=cmd|'/c calc'!A0\",5,-x",
          "20040305,食費,\"'=cmd|'/c calc'!A0\",5,,'-x"},
         {ExportMode::ExpenseNegative, "20040305,食費,+1,=1+1,", "20040305,食費,'+1,'-'=1+1"},
-        {ExportMode::ExpenseNegative, "20040325,給料,\"\tx\",-300,",
-         "20040325,給料,\"'\tx\",-300"},
+        {ExportMode::ExpenseNegative, "20040325,給料,\"\tx\",-300,", "20040325,給料,\"'\tx\",-300"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Export(c.stored, c.mode), c.written) << c.stored;
