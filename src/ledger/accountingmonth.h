@@ -8,6 +8,8 @@ namespace ledger {
 struct ClosingDay {
     int day = 0;  // 0: the calendar month; 1 to 28: the month closes on that day
     bool fifteenthNamesFirst = true;  // closing on the 15th: named after the month it begins in
+
+    bool operator==(const ClosingDay&) const = default;
 };
 
 // The days an accounting month spans and the date whose year and month name it.

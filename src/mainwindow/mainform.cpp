@@ -226,9 +226,9 @@ void Tmainform::BuildCommands() {
     }
     expenseOnlyAction_ = findChild<QAction*>(QStringLiteral("N13"));
     expenseOnlyAction_->setCheckable(true);
-    // The menu names the step that undo and redo would take back.
-    // Greyed out in the open menu when there is nothing to take back; enabled again as it
-    // closes, so that the keys always reach the command (which beeps when there is none).
+    // The menu names the step that undo and redo would take back, greyed out while it is open
+    // when there is none; enabled again as it closes, so that the keys always reach the
+    // command (which beeps when there is nothing to take back).
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
         const ledger::UndoJournal* journal = state_.store.Journal();
         QAction* undo = findChild<QAction*>(QStringLiteral("undo1"));
@@ -566,8 +566,7 @@ void Tmainform::ChangeClosingDay() {
         }).Ask(state_.settings.closing);
     // On the disk at once: a crash before the window closes would otherwise count every
     // month by the calendar after the next start.
-    if (state_.settings.closing.day != before.day ||
-        state_.settings.closing.fifteenthNamesFirst != before.fifteenthNamesFirst) {
+    if (state_.settings.closing != before) {
         if (std::optional<QString> failure = WriteSettings())
             prompts_.Error(this, *failure);
     }
