@@ -1,6 +1,7 @@
 // The search: finds come in the order of every line sorted as text without regard to letter
 // case (equal lines in file order), as a plain sort of all lines gives it, each find holds the
-// text, and a walk of finds visits every such line up to the first that has no day.
+// text once both are folded, and a walk of finds visits every such line up to the first that has no
+// day.
 
 #include "fuzzsupport.h"
 
@@ -40,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (needle.empty())
         return 0;
 
+    // A line holds the needle when its folded form holds the needle's.
+    const std::string key = ledger::SearchFold(needle);
     std::vector<std::string_view> expected;
     for (std::string_view line : all) {
-        if (line.find(needle) != std::string_view::npos)
+        if (ledger::SearchFold(line).find(key) != std::string::npos)
             expected.push_back(line);
     }
     // The first 32 finds (each find weighs every match: a longer walk only costs time).

@@ -69,8 +69,13 @@ void PageSearch::FindNext() {
         index_->SearchedForNothing();
     }
     if (!found) {
-        prompts_.Message(&Dialog(), QStringLiteral("検索結果"),
-                         text + QStringLiteral(" は見つかりませんでした。"),
+        // Past the last match the text was found before: saying it was not found would
+        // make the user doubt the matches just seen.
+        const QString said =
+            index_->HadMatches()
+                ? QStringLiteral(" はこれ以上見つかりません（最後まで検索しました）。")
+                : QStringLiteral(" は見つかりませんでした。");
+        prompts_.Message(&Dialog(), QStringLiteral("検索結果"), text + said,
                          platform::Prompts::Icon::Information, platform::Prompts::Buttons::Ok);
         return;
     }

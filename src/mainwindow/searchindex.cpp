@@ -45,8 +45,26 @@ SearchIndex::SearchIndex(const std::vector<std::string>& lines) {
 }
 
 void SearchIndex::AddFile(std::string_view bytes) {
+    const size_t from = bytes_.size();
     bytes_.append(bytes);
     bytes_ += '\n';
+    FoldFrom(from);
+}
+
+void SearchIndex::FoldFrom(size_t from) {
+    const std::string_view bytes(bytes_);
+    folded_.reserve(bytes.size() + bytes.size() / 8);
+    ledger::LineEndFinder ends(bytes);
+    while (from < bytes.size()) {
+        const size_t end = ends.Next(from);
+        if (end > from) {
+            lines_.push_back({folded_.size(), {from, end - from}});
+            ledger::AppendSearchFold(folded_, bytes.substr(from, end - from));
+        }
+        if (end < bytes.size())
+            folded_ += bytes[end];
+        from = end + 1;
+    }
 }
 
 SearchIndex SearchIndex::Build(const std::filesystem::path& dataFolder) {
@@ -60,12 +78,14 @@ SearchIndex SearchIndex::Build(const std::filesystem::path& dataFolder) {
         files.push_back(entry.path());
         size += static_cast<size_t>(entry.file_size(ec)) + 2;
     }
-    index.bytes_.reserve(size);
+    const size_t from = index.bytes_.size();
+    index.bytes_.reserve(from + size);
     // Straight into the search's bytes: the same as AddFile, without a copy of each file.
     for (const std::filesystem::path& path : files) {
         if (ledger::AppendWholeFile(path, index.bytes_))
             index.bytes_ += '\n';
     }
+    index.FoldFrom(from);
     return index;
 }
 
@@ -82,33 +102,37 @@ bool SearchIndex::Before(Span a, Span b) const {
 }
 
 std::vector<SearchIndex::Span> SearchIndex::LinesHolding(std::string_view text) const {
-    const std::string_view bytes(bytes_);
     std::vector<Span> found;
-    ledger::LineEndFinder ends(bytes);
-    size_t from = 0;
-    while (from < bytes.size()) {
-        size_t start;
-        size_t end;
-        if (text.empty()) {
-            // Every line holds the empty text.
-            start = from;
-            end = ends.Next(from);
-        } else {
-            const void* hit =
-                ::memmem(bytes.data() + from, bytes.size() - from, text.data(), text.size());
-            if (hit == nullptr)
-                break;
-            const auto at = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
-            start = LineStart(bytes, at);
-            end = ledger::FindLineEnd(bytes, at);
-            if (at + text.size() > end) {
-                // The text runs over a line end: no line holds this occurrence.
-                from = at + 1;
-                continue;
-            }
+    if (text.empty()) {
+        // Every line holds the empty text.
+        for (const FoldedLine& line : lines_) {
+            if (IsSearched(Text(line.line)))
+                found.push_back(line.line);
         }
-        if (end > start && IsSearched(bytes.substr(start, end - start)))
-            found.push_back({start, end - start});
+        return found;
+    }
+    const std::string key = ledger::SearchFold(text);
+    const std::string_view folded(folded_);
+    size_t from = 0;
+    auto next = lines_.begin();
+    while (from < folded.size()) {
+        const void* hit =
+            ::memmem(folded.data() + from, folded.size() - from, key.data(), key.size());
+        if (hit == nullptr)
+            break;
+        const auto at = static_cast<size_t>(static_cast<const char*>(hit) - folded.data());
+        const size_t start = LineStart(folded, at);
+        const size_t end = ledger::FindLineEnd(folded, at);
+        if (at + key.size() > end) {
+            // The text runs over a line end: no line holds this occurrence.
+            from = at + 1;
+            continue;
+        }
+        // Hits come in order: the line is at or after the last one found.
+        next = std::lower_bound(next, lines_.end(), start,
+                                [](const FoldedLine& l, size_t s) { return l.folded < s; });
+        if (next != lines_.end() && next->folded == start && IsSearched(Text(next->line)))
+            found.push_back(next->line);
         from = end + 1;
     }
     return found;

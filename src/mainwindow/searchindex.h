@@ -26,13 +26,17 @@ public:
     // Adds the bytes of one more month file, as Build reads them.
     void AddFile(std::string_view bytes);
 
-    // The next line holding `text` (CP932 bytes, case-sensitive) after the line last jumped
+    // The next line holding `text` (CP932 bytes; letter case, the width of kana, letters and
+    // digits do not count: ledger::SearchFold) after the line last jumped
     // to; a new text starts again before the first line. nullopt when none is left: the
     // position stays, so the same text reports the same until it changes.
     std::optional<size_t> FindNext(const std::string& text);
     // A text that no line can hold was searched for (one with no Shift-JIS form): nothing is
     // found, and the next text starts again at the first line.
     void SearchedForNothing();
+    // Whether some line holds the text last searched for: a search that finds nothing more
+    // has passed its last match rather than found none.
+    bool HadMatches() const { return !matches_.empty(); }
     // The day a found line jumps to, when its first field is a whole number "yyyymmdd". The
     // position moves past the line only then.
     std::optional<ledger::Date> JumpTo(size_t line);
@@ -50,15 +54,26 @@ private:
         size_t start;
         size_t size;
     };
+    // Where a line starts in the folded bytes, and the line as read.
+    struct FoldedLine {
+        size_t folded;
+        Span line;
+    };
     std::string_view Text(Span span) const { return {bytes_.data() + span.start, span.size}; }
     // Whether line `a` comes before line `b` in the order of finds.
     bool Before(Span a, Span b) const;
     // The lines of the search that hold `text`, in the order of the bytes.
     std::vector<Span> LinesHolding(std::string_view text) const;
+    // Folds the lines of bytes_ from `from` on into folded_.
+    void FoldFrom(size_t from);
 
     // The month files' bytes end to end, each file followed by a line end of its own so that
     // no line runs from one file into the next.
     std::string bytes_;
+    // The same lines folded for comparison, each line at its own offset, with the lines
+    // (none empty) in the order of both.
+    std::string folded_;
+    std::vector<FoldedLine> lines_;
     std::string lastText_;
     std::vector<Span> matches_;     // the lines holding lastText_
     std::optional<Span> position_;  // the line last jumped to

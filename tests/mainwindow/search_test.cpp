@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "ledger/cp932.h"
 #include "mainwindow/findform.h"
 #include "mainwindow/searchindex.h"
 #include "support/widgets.h"
@@ -37,7 +38,7 @@ TEST_F(MainFormTest, SearchVisitsEveryMatchInDateOrderThenReportsNone) {
         Click(dialog, "FindButton");
         ASSERT_EQ(prompts.shown.size(), static_cast<size_t>(k + 1));
         EXPECT_EQ(prompts.shown[k].caption, "検索結果");
-        EXPECT_EQ(prompts.shown[k].text, "弁当 は見つかりませんでした。");
+        EXPECT_EQ(prompts.shown[k].text, "弁当 はこれ以上見つかりません（最後まで検索しました）。");
     }
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 10}));
     // A new text starts at the oldest entry again; a year's digits match every entry.
@@ -86,6 +87,34 @@ TEST(SearchIndex, FindsComeInTextOrderWithoutSortingFirst) {
                                                                          {"20240305,x,b,1,", 0}}));
     EXPECT_FALSE(index.FindNext("1,\r\n2"));
     EXPECT_FALSE(index.FindNext("1,\n2"));
+}
+
+// What a card statement writes (half-width kana, full-width letters) is found by what a
+// person types, and the other way round; a voiced kana stays apart from its plain one.
+TEST(SearchIndex, KanaWidthLettersAndDigitsFold) {
+    const auto cp = [](std::string_view utf8) { return ledger::ToCp932(utf8); };
+    const std::vector<std::string> lines = {
+        cp("20241105,食費,ｽｰﾊﾟｰﾊﾅﾏﾙ,1280,"), cp("20241106,交際費,ＡＭＡＺＯＮ　ギフト,３０００,"),
+        cp("20241107,日用品,ガス代,1,ｳﾞｪﾙﾃﾞ"), "20241108,x,Abc,1,"};
+    const struct {
+        const char* typed;
+        int line;  // -1: none
+    } cases[] = {
+        {"ハナマル", 0}, {"スーパーハ", 0}, {"ﾊﾅﾏﾙ", 0}, {"amazon", 1}, {"ｷﾞﾌﾄ", 1},  {"3000", 1},
+        {"ヴェルデ", 2}, {"ｶﾞｽ", 2},        {"ABC", 3},  {"ａｂｃ", 3}, {"カス", -1}, {"ﾊﾞﾅ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        mainwindow::SearchIndex index(lines);
+        const std::optional<size_t> found = index.FindNext(cp(c.typed));
+        if (c.line < 0) {
+            EXPECT_FALSE(found);
+            EXPECT_FALSE(index.HadMatches());
+        } else {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(index.Line(*found), lines[static_cast<size_t>(c.line)]);
+        }
+    }
 }
 
 TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteOnlyTheTextColumns) {
