@@ -1,6 +1,7 @@
 #include "daymodel.h"
 
 #include "ledger/cp932.h"
+#include "platform/amounttext.h"
 #include "platform/textcodec.h"
 
 #include <QBrush>
@@ -49,6 +50,9 @@ QVariant DayModel::data(const QModelIndex& index, int role) const {
             // A cell shows no more than fits in a row: laying out megabytes of text (a line
             // pasted by another tool) on every paint would take seconds and gigabytes.
             const QString& text = row.cells[static_cast<size_t>(index.column())].text;
+            // The file keeps the plain number; the page reads it with separators.
+            if (index.column() == kAmount && text.size() <= kDisplayLimit)
+                return platform::AmountForDisplay(text);
             if (text.size() > kDisplayLimit)
                 return text.left(kDisplayLimit) + QChar(0x2026);
             return text;

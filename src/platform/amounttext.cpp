@@ -12,4 +12,34 @@ std::optional<QString> AmountToStore(const QString& typed) {
     return QString::fromStdString(plain);
 }
 
+QString AmountForDisplay(const QString& stored) {
+    const qsizetype sign = stored.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype digits = sign;
+    while (digits < stored.size() && stored[digits].unicode() >= '0' &&
+           stored[digits].unicode() <= '9')
+        ++digits;
+    const qsizetype whole = digits - sign;
+    if (whole <= 3)
+        return stored;
+    if (digits < stored.size()) {
+        // Only a decimal part may follow the whole number.
+        if (stored[digits] != QLatin1Char('.') || digits + 1 == stored.size())
+            return stored;
+        for (qsizetype i = digits + 1; i < stored.size(); ++i) {
+            if (stored[i].unicode() < '0' || stored[i].unicode() > '9')
+                return stored;
+        }
+    }
+    QString shown;
+    shown.reserve(stored.size() + whole / 3);
+    shown += stored.left(sign);
+    for (qsizetype i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0)
+            shown += QLatin1Char(',');
+        shown += stored[sign + i];
+    }
+    shown += stored.mid(digits);
+    return shown;
+}
+
 }  // namespace platform

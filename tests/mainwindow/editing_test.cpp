@@ -44,6 +44,25 @@ TEST_F(MainFormTest, AmountsAreCheckedWhenTheCellIsLeft) {
     EXPECT_EQ(grid().OpenEditor(), nullptr);
 }
 
+// The page reads amounts with separators; the editor opens on the stored number, and a day
+// left alone is written back as it was read.
+TEST_F(MainFormTest, AmountsShowSeparatorsWhileTheFileKeepsThePlainNumber) {
+    WriteMonth("202403", {"20240305,食費,,1280,", "20240305,食費,,1234567.5,",
+                          "20240305,食費,,12345x,", "20240305,食費,,-25000,"});
+    ASSERT_TRUE(Start());
+    const QStringList shown = {"1,280", "1,234,567.5", "12345x", "-25,000"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model().index(row, 2).data(Qt::DisplayRole).toString(), shown[row]);
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(0, 2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "1280");
+    grid().FinishEditing();
+    Press("SpeedButton2");
+    EXPECT_EQ(MonthText("202403"),
+              "20240305,食費,,1280,\r\n20240305,食費,,1234567.5,\r\n20240305,食費,,12345x,\r\n"
+              "20240305,食費,,-25000,\r\n");
+}
+
 TEST_F(MainFormTest, MemoLineBreaksBecomeBlanks) {
     ASSERT_TRUE(Start());
     EditCell(0, 3, "一行目\r\n二行目\nend");
