@@ -458,4 +458,35 @@ Amount MonthStore::SumPeriod(const Date& first, const Date& last, int amountFiel
     return total;
 }
 
+std::optional<Date> MonthStore::FirstEntryDate() const {
+    std::vector<std::pair<int, std::filesystem::path>> months;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 10 || entry.path().extension() != ".csv")
+            continue;
+        if (const std::optional<int> yyyymm = ParseInt(std::string_view(name).substr(0, 6));
+            yyyymm && std::all_of(name.begin(), name.begin() + 6,
+                                  [](char c) { return c >= '0' && c <= '9'; }))
+            months.emplace_back(*yyyymm, entry.path());
+    }
+    std::sort(months.begin(), months.end());
+    for (const auto& [yyyymm, path] : months) {
+        const std::optional<std::string> bytes = ReadWholeFile(path);
+        if (!bytes)
+            continue;
+        std::optional<Date> first;
+        ForEachLine(*bytes, [&](std::string_view line) {
+            if (!StartsWithPlainDate(line))
+                return;
+            const std::optional<Date> day = ParseYyyymmdd(line.substr(0, 8));
+            if (day && (!first || DateNumber(*day) < DateNumber(*first)))
+                first = day;
+        });
+        if (first)
+            return first;
+    }
+    return std::nullopt;
+}
+
 }  // namespace ledger

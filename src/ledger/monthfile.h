@@ -113,6 +113,11 @@ public:
     Amount SumPeriod(const Date& first, const Date& last, int amountField, bool expenseOnly,
                      const CategoryList& categories) const;
 
+    // The earliest day an entry of the book is dated: the first month file (by its
+    // "yyyymm" name) that holds a line starting with a valid "yyyymmdd", its earliest such
+    // day. nullopt for a book without entries. Throws FileError when that file cannot be read.
+    std::optional<Date> FirstEntryDate() const;
+
 private:
     // Records the changes in the journal, if there is one, before a month file is written.
     void Record(std::vector<DayChange> changes, const std::string& fallbackLabel) const;

@@ -188,7 +188,8 @@ void Tyearform::ShowYear(int year) {
     try {
         const yeargraph::MonthTally tally =
             yeargraph::TallyYear(book_->store, book_->categories, book_->settings.closing, year);
-        table_ = BuildYearTable(tally, book_->categories, book_->settings.closing, today_);
+        table_ = BuildYearTable(tally, book_->categories, book_->settings.closing, today_,
+                                book_->store.FirstEntryDate());
     } catch (const ledger::FileError& e) {
         // The year shown stays; the user learns which file could not be read.
         prompts_.Error(this,

@@ -42,7 +42,8 @@ ledger::Amount YearTable::Cell(int row, int column) const {
 }
 
 YearTable BuildYearTable(const yeargraph::MonthTally& tally, const ledger::CategoryList& categories,
-                         const ledger::ClosingDay& closing, const ledger::Date& today) {
+                         const ledger::ClosingDay& closing, const ledger::Date& today,
+                         const std::optional<ledger::Date>& firstEntry) {
     using yeargraph::MonthTally;
     YearTable table;
     table.year = tally.year;
@@ -51,15 +52,21 @@ YearTable BuildYearTable(const yeargraph::MonthTally& tally, const ledger::Categ
         table.monthCaptions[static_cast<size_t>(m - 1)] =
             std::to_string(m) + Cp932(closing.day == 0 ? "月" : "月度");
     }
-    // The year under way is averaged over the months begun so far.
+    // 月平均 is over the accounting months the book covers: from the one that holds its
+    // first entry, and in the year under way up to the one begun by today. A book started
+    // in October is not averaged over the empty months before it.
     const int todayNumber = ledger::DateNumber(today);
-    if (ledger::DateNumber(tally.spans[0].first) <= todayNumber &&
-        todayNumber <= ledger::DateNumber(tally.spans[11].last)) {
-        int begun = 0;
-        for (const ledger::AccountingMonth& span : tally.spans)
-            begun += ledger::DateNumber(span.first) <= todayNumber ? 1 : 0;
-        table.averagedMonths = std::max(begun, 1);
+    const bool yearUnderWay = ledger::DateNumber(tally.spans[0].first) <= todayNumber &&
+                              todayNumber <= ledger::DateNumber(tally.spans[11].last);
+    int covered = 0;
+    for (const ledger::AccountingMonth& span : tally.spans) {
+        if (yearUnderWay && ledger::DateNumber(span.first) > todayNumber)
+            continue;
+        if (firstEntry && ledger::DateNumber(span.last) < ledger::DateNumber(*firstEntry))
+            continue;
+        ++covered;
     }
+    table.averagedMonths = std::max(covered, 1);
 
     auto position = [&](int m, int p) {
         const std::vector<ledger::Amount>& month = tally.totals[static_cast<size_t>(m)];

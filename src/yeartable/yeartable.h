@@ -42,10 +42,13 @@ struct YearTable {
 
 constexpr int kColumns = 14;  // twelve months, 合計, 月平均
 
-// The table from the year's tally (the month graph's own). The average divides by twelve,
-// or, for the year that holds `today`, by the accounting months begun by then.
+// The table from the year's tally (the month graph's own). The average divides by the
+// accounting months of the year that the book covers: none before the one holding the
+// book's first entry (`firstEntry`, nullopt for an empty book), and, for the year that
+// holds `today`, none after the one begun by then; at least one.
 YearTable BuildYearTable(const yeargraph::MonthTally& tally, const ledger::CategoryList& categories,
-                         const ledger::ClosingDay& closing, const ledger::Date& today);
+                         const ledger::ClosingDay& closing, const ledger::Date& today,
+                         const std::optional<ledger::Date>& firstEntry);
 
 // The table as a spreadsheet reads it: CP932, CR LF, a header row, then one row per table row;
 // amounts rounded to whole yen as shown, without separators, negatives with a minus sign.

@@ -126,8 +126,9 @@ TEST_F(ReportTallyTest, YearTableAgreesWithTheTallyUnderAClosingDay) {
     Month("202412", {"20241226,住居,,99,"});  // January 2025's under a closing day of 25
     const ledger::ClosingDay closing{25, true};
     const yeargraph::MonthTally tally = yeargraph::TallyYear(store, categories, closing, 2024);
+    ASSERT_EQ(store.FirstEntryDate(), (ledger::Date{2023, 12, 26}));
     const yeartable::YearTable table =
-        yeartable::BuildYearTable(tally, categories, closing, {2030, 1, 1});
+        yeartable::BuildYearTable(tally, categories, closing, {2030, 1, 1}, store.FirstEntryDate());
     std::vector<std::string> captions;
     for (const yeartable::YearRow& row : table.rows)
         captions.push_back(ledger::FromCp932(row.caption));
@@ -150,8 +151,20 @@ TEST_F(ReportTallyTest, YearTableAgreesWithTheTallyUnderAClosingDay) {
     EXPECT_EQ(table.monthCaptions[0], ToCp932("1月度"));
 
     // The year under way averages over the months begun: 5 March 2024 is in March's.
-    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2024, 3, 5}).Cell(3, 13),
+    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2024, 3, 5},
+                                        ledger::Date{2023, 12, 26})
+                  .Cell(3, 13),
               A("1343.3767"));
+    // Nor over the months before the book's first entry: one begun on 1 February has two
+    // accounting months by 5 March, and one begun in October three in the year.
+    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2024, 3, 5},
+                                        ledger::Date{2024, 2, 1})
+                  .Cell(3, 13),
+              A("2015.065"));
+    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2030, 1, 1},
+                                        ledger::Date{2024, 10, 3})
+                  .averagedMonths,
+              3);
 
     const std::string csv = ledger::FromCp932(yeartable::YearTableCsv(table));
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
