@@ -41,8 +41,8 @@ constexpr int kBelowTable = 24;  // what the controls under the table moved down
 constexpr QSize kPieSize(201, 105);
 
 QString Money(ledger::Amount value, const char* pattern) {
-    // The yen sign, then the number; a negative number keeps its minus after the sign.
-    return QStringLiteral("¥") + QString::fromStdString(ledger::FormatNumber(value, pattern));
+    // Below zero as everywhere else: "▲ ¥23,870".
+    return QString::fromStdString(ledger::FormatSigned(value, pattern, "\xC2\xA5"));
 }
 
 QString DateText(const ledger::Date& d) {

@@ -71,11 +71,19 @@ Amount RoundToCents(Amount total) {
     return AmountOrZero(FormatNumber(total, "#0.##"));
 }
 
-std::string FormatBalance(Amount total) {
-    std::string text = "\xC2\xA5" + FormatNumber(total.Abs(), "#,0.##");  // yen sign
-    if (total.IsNegative())
-        text.insert(0, "\xE2\x96\xB2 ");  // "▲ "
+std::string FormatSigned(Amount value, std::string_view pattern, std::string_view unit) {
+    const std::string number = FormatNumber(value.Abs(), pattern);
+    const bool shownAsZero = number.find_first_not_of("0.,") == std::string::npos;
+    std::string text;
+    if (value.IsNegative() && !shownAsZero)
+        text = "\xE2\x96\xB2 ";  // "▲ "
+    text.append(unit);
+    text += number;
     return text;
+}
+
+std::string FormatBalance(Amount total) {
+    return FormatSigned(total, "#,0.##", "\xC2\xA5");  // yen sign
 }
 
 }  // namespace ledger

@@ -17,8 +17,13 @@ std::string FormatNumber(Amount value, std::string_view pattern);
 // "#0.##" shows, read back.
 Amount RoundToCents(Amount total);
 
-// The money text of the day page (UTF-8): the yen sign and the absolute value as "#,0.##",
-// with "▲ " in front when the total is negative.
+// An amount of money as every window shows it (UTF-8): `unit` (the yen sign, or nothing in
+// a table of amounts) and the absolute value in `pattern`, with "▲ " in front when the value
+// is negative and does not round to zero. "¥-23,870" and "▲ ¥23,870" side by side would read
+// as two kinds of number.
+std::string FormatSigned(Amount value, std::string_view pattern, std::string_view unit);
+
+// The money text of the day page: FormatSigned with the yen sign and "#,0.##".
 std::string FormatBalance(Amount total);
 
 }  // namespace ledger

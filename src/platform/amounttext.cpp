@@ -19,7 +19,7 @@ QString AmountForDisplay(const QString& stored) {
            stored[digits].unicode() <= '9')
         ++digits;
     const qsizetype whole = digits - sign;
-    if (whole <= 3)
+    if (whole == 0 || (whole <= 3 && sign == 0))
         return stored;
     if (digits < stored.size()) {
         // Only a decimal part may follow the whole number.
@@ -32,7 +32,9 @@ QString AmountForDisplay(const QString& stored) {
     }
     QString shown;
     shown.reserve(stored.size() + whole / 3);
-    shown += stored.left(sign);
+    // Below zero as every balance of the program reads: "▲ 25,000".
+    if (sign != 0)
+        shown += QStringLiteral("▲ ");
     for (qsizetype i = 0; i < whole; ++i) {
         if (i > 0 && (whole - i) % 3 == 0)
             shown += QLatin1Char(',');

@@ -14,9 +14,9 @@ inline const QString kAmountRefused = QStringLiteral("金額は数字で入力�
 // a number; an empty text is no amount either.
 std::optional<QString> AmountToStore(const QString& typed);
 
-// A stored amount as the grid shows it: a plain number with thousands separators ("1280"
-// shows "1,280", "-12345.5" shows "-12,345.5"). Any other text is shown as it is stored, so
-// what is not a number is not made to look like one.
+// A stored amount as the grid shows it: a plain number with thousands separators, and below
+// zero with "▲ " as the balances ("1280" shows "1,280", "-12345.5" shows "▲ 12,345.5"). Any other
+// text is shown as it is stored, so what is not a number is not made to look like one.
 QString AmountForDisplay(const QString& stored);
 
 }  // namespace platform

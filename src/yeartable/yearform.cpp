@@ -30,7 +30,7 @@ constexpr int kMonthWidth = 58;
 constexpr int kTotalWidth = 76;
 
 QString Money(ledger::Amount value) {
-    return QString::fromStdString(ledger::FormatNumber(value, "#,0"));
+    return QString::fromStdString(ledger::FormatSigned(value, "#,0", ""));
 }
 
 bool IsSumRow(YearRow::Kind kind) {

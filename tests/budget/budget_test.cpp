@@ -166,8 +166,8 @@ TEST_F(MainFormTest, ExpenseGraphShowsBudgetsAndSetsAMonthsOwn) {
         return int(QDialog::Accepted);
     };
     Press("SpeedButton8");
-    EXPECT_EQ(rows, (QStringList{"食費 ¥1,300 ¥1,000 ¥-300", "交通費 ¥200 ¥500 ¥300", rows.value(2),
-                                 "食費 ¥1,300 ¥2,000 ¥700"}));
+    EXPECT_EQ(rows, (QStringList{"食費 ¥1,300 ¥1,000 ▲ ¥300", "交通費 ¥200 ¥500 ¥300",
+                                 rows.value(2), "食費 ¥1,300 ¥2,000 ¥700"}));
     EXPECT_TRUE(rows.value(2).endsWith("  ")) << rows.value(2).toStdString();  // no budget
     EXPECT_EQ(totals, "予算合計 ¥1,500　残り合計 ¥0 / 予算合計 ¥2,500　残り合計 ¥1,000");
     EXPECT_EQ(testsupport::ReadBytes(home / "budget.dat"),

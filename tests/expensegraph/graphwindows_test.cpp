@@ -137,7 +137,7 @@ TEST_F(MainFormTest, ExpenseGraphBalanceBelowZeroKeepsItsMinusAfterTheSign) {
         return int(QDialog::Accepted);
     };
     Find<QAction>("N12")->trigger();
-    EXPECT_EQ(balance, "¥-500");
+    EXPECT_EQ(balance, "▲ ¥500");
 }
 
 // The month graph: the page's year, a scale from the table, the series kept between showings

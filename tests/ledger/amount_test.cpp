@@ -150,6 +150,9 @@ TEST(NumberFormat, Balance) {
     EXPECT_EQ(ledger::FormatBalance(Amount::FromWhole(-1200)), "▲ ¥1,200");
     EXPECT_EQ(ledger::FormatBalance(Amount::FromRaw(-5000)), "▲ ¥0.5");
     EXPECT_EQ(ledger::FormatBalance(Amount()), "¥0");
+    // Less than what is shown is no loss to mark; a table of amounts has no yen sign.
+    EXPECT_EQ(ledger::FormatBalance(Amount::FromRaw(-40)), "¥0");
+    EXPECT_EQ(ledger::FormatSigned(Amount::FromWhole(-23870), "#,0", ""), "▲ 23,870");
 }
 
 }  // namespace

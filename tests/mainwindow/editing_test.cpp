@@ -50,7 +50,7 @@ TEST_F(MainFormTest, AmountsShowSeparatorsWhileTheFileKeepsThePlainNumber) {
     WriteMonth("202403", {"20240305,食費,,1280,", "20240305,食費,,1234567.5,",
                           "20240305,食費,,12345x,", "20240305,食費,,-25000,"});
     ASSERT_TRUE(Start());
-    const QStringList shown = {"1,280", "1,234,567.5", "12345x", "-25,000"};
+    const QStringList shown = {"1,280", "1,234,567.5", "12345x", "▲ 25,000"};
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(model().index(row, 2).data(Qt::DisplayRole).toString(), shown[row]);
     auto* line = qobject_cast<QLineEdit*>(OpenEditor(0, 2));
