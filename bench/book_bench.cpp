@@ -11,6 +11,7 @@
 #include "ledger/monthfile.h"
 #include "mainwindow/daygrid.h"
 #include "mainwindow/daygriddelegate.h"
+#include "mainwindow/descriptionhistory.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/searchindex.h"
 #include "platform/clock.h"
@@ -174,6 +175,29 @@ void BM_SearchFirstFind(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchFirstFind)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The 摘要 completion: the first open reads the book (kept while no month file changes), a
+// later one only looks at the folder.
+void BM_DescriptionChoices(benchmark::State& state) {
+    const Book& book = BookOf(static_cast<int>(state.range(0)));
+    const std::string category = synthetic::Categories().Name(0);
+    const bool firstOpen = state.range(1) != 0;
+    mainwindow::DescriptionHistory kept(book.program() / "data");
+    kept.UsedWith(category);
+    for (auto _ : state) {
+        if (firstOpen) {
+            mainwindow::DescriptionHistory history(book.program() / "data");
+            benchmark::DoNotOptimize(history.UsedWith(category));
+        } else {
+            benchmark::DoNotOptimize(kept.UsedWith(category));
+        }
+    }
+}
+BENCHMARK(BM_DescriptionChoices)
+    ->Args({1, 1})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_YearlyTally(benchmark::State& state) {
     const ledger::MonthStore store = BookOf(static_cast<int>(state.range(0))).store();

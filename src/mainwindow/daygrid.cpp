@@ -26,11 +26,11 @@ namespace {
 constexpr int kRowHeight = 26;
 constexpr int kColumnWidths[DayModel::kColumns] = {120, 120, 120, 348};
 
-// The column whose text is typed in words: an input method works there. The amount takes
+// The columns whose text is typed in words: an input method works there. The amount takes
 // plain digits, which an input method would turn full-width and the amount rule refuse, and
-// the pick lists take no text.
+// the category is picked from its list.
 bool IsWordColumn(int column) {
-    return column == DayModel::kMemo;
+    return column == DayModel::kDescription || column == DayModel::kMemo;
 }
 
 // The header row: the header picture stretched over each caption cell, the caption written

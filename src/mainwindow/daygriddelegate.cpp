@@ -7,9 +7,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
 
 namespace mainwindow {
@@ -30,11 +33,66 @@ public:
     }
 };
 
-bool IsListColumn(int column) {
-    return column == DayModel::kCategory || column == DayModel::kDescription;
-}
+// The 摘要 editor: free text, the input method on, and a list of choices under it. Down (or
+// Alt+Down, F4) with the list closed opens it on every choice, on the one after the text (as
+// a pick list steps to its next item), so F2, Down, Enter still takes the first preset.
+class DescriptionEdit : public QLineEdit {
+public:
+    DescriptionEdit(const QStringList& choices, QWidget* parent) : QLineEdit(parent) {
+        auto* completer = new QCompleter(choices, this);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setModelSorting(QCompleter::UnsortedModel);
+        completer->setMaxVisibleItems(12);
+        setCompleter(completer);
+        choices_ = choices;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool opens = event->key() == Qt::Key_F4 ||
+                           (event->key() == Qt::Key_Down &&
+                            (event->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0);
+        if (opens && !choices_.isEmpty() && !completer()->popup()->isVisible()) {
+            ShowEveryChoice();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    void ShowEveryChoice() {
+        QCompleter* c = completer();
+        c->setCompletionPrefix(QString());
+        c->complete();
+        const int at = static_cast<int>(choices_.indexOf(text()));
+        const int row = at < 0 ? 0 : std::min(at + 1, static_cast<int>(choices_.size()) - 1);
+        c->popup()->setCurrentIndex(c->completionModel()->index(row, 0));
+    }
+
+    QStringList choices_;
+};
 
 }  // namespace
+
+QStringList DayGridDelegate::DescriptionChoices(const QModelIndex& index) const {
+    const auto* model = static_cast<const DayModel*>(index.model());
+    const std::string& category = model->Bytes(index.row(), DayModel::kCategory);
+    QStringList choices;
+    if (const int k = categories_.CategoryIndex(category); k >= 0) {
+        for (const std::string& p : categories_.Presets(k))
+            choices << platform::FromCp932(p);
+    }
+    if (past_ && !category.empty()) {
+        for (const std::string& used : past_(category)) {
+            const QString text = platform::FromCp932(used);
+            if (!choices.contains(text))
+                choices << text;
+        }
+    }
+    return choices;
+}
 
 DayGridDelegate::DayGridDelegate(const ledger::CategoryList& categories, platform::GridView& view)
     : platform::GridDelegate(view), categories_(categories) {}
@@ -42,24 +100,34 @@ DayGridDelegate::DayGridDelegate(const ledger::CategoryList& categories, platfor
 QWidget* DayGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const {
     QWidget* editor = nullptr;
-    if (IsListColumn(index.column())) {
+    if (index.column() == DayModel::kCategory) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(false);  // pick only
-        if (index.column() == DayModel::kCategory) {
-            for (const std::string& name : categories_.Names())
-                combo->addItem(platform::FromCp932(name));
-        } else {
-            const auto* model = static_cast<const DayModel*>(index.model());
-            int k = categories_.CategoryIndex(model->Bytes(index.row(), DayModel::kCategory));
-            if (k >= 0) {
-                for (const std::string& p : categories_.Presets(k))
-                    combo->addItem(platform::FromCp932(p));
-            }
-        }
+        for (const std::string& name : categories_.Names())
+            combo->addItem(platform::FromCp932(name));
         // A pick goes into the cell at once, so the day's balance follows it.
         connect(combo, &QComboBox::activated, this,
                 [this, combo] { emit const_cast<DayGridDelegate*>(this)->commitData(combo); });
         editor = combo;
+    } else if (index.column() == DayModel::kDescription) {
+        auto* line = new DescriptionEdit(DescriptionChoices(index), parent);
+        line->setMaxLength(std::numeric_limits<int>::max());
+        line->setFrame(false);
+        // A choice taken from the list goes into the cell at once, as a pick did. Enter in
+        // the list takes the choice and also finishes the edit and moves on, as Enter after
+        // typing does; the list hands that Enter to the editor itself, past the grid's filter.
+        connect(line->completer(), qOverload<const QString&>(&QCompleter::activated), this,
+                [this, line](const QString& text) {
+                    if (view_.OpenEditor() != line)
+                        return;  // the edit is over already
+                    line->setText(text);
+                    emit const_cast<DayGridDelegate*>(this)->commitData(line);
+                });
+        connect(line, &QLineEdit::returnPressed, this, [this, line] {
+            if (view_.OpenEditor() == line)
+                EnterIn(line);
+        });
+        editor = line;
     } else {
         auto* line =
             index.column() == DayModel::kAmount ? new AmountEdit(parent) : new QLineEdit(parent);
@@ -102,7 +170,7 @@ void DayGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (text == dayModel->Text(index.row(), index.column()))
         return;
 
-    if (index.column() == DayModel::kMemo) {
+    if (index.column() == DayModel::kMemo || index.column() == DayModel::kDescription) {
         // One entry is one line of the month file: line breaks become blanks.
         text.replace(QLatin1Char('\r'), QLatin1Char(' '))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -4,6 +4,7 @@
 #include "calendarform.h"
 #include "daygrid.h"
 #include "daygriddelegate.h"
+#include "descriptionhistory.h"
 #include "pagecontroller.h"
 #include "pagesearch.h"
 #include "platform/amounttext.h"
@@ -69,7 +70,11 @@ Tmainform::Tmainform(ledger::ProgramFolders folders, platform::Prompts& prompts,
     BuildCommands();
     page_ = std::make_unique<PageController>(*this, state_, model_, *grid_, labels_, *focusSink_,
                                              prompts_);
-    rows_ = std::make_unique<RowCommands>(*this, *page_, *grid_, model_, prompts_);
+    rows_ =
+        std::make_unique<RowCommands>(*this, *page_, *grid_, model_, state_.categories, prompts_);
+    descriptions_ = std::make_unique<DescriptionHistory>(state_.folders.Data());
+    grid_->delegate().SetPastDescriptions(
+        [this](const std::string& category) { return descriptions_->UsedWith(category); });
     search_ = std::make_unique<PageSearch>(*this, *page_, *grid_, model_, state_.folders.Data(),
                                            prompts_);
     keys_ =

@@ -31,6 +31,7 @@ class DayGrid;
 class PageController;
 class PageSearch;
 class RowCommands;
+class DescriptionHistory;
 class WindowKeys;
 
 // The main window: one day page of the account book, its balances, the date navigation
@@ -134,6 +135,8 @@ private:
     skin::SkinImages skin_;
     std::unique_ptr<RowCommands> rows_;
     std::unique_ptr<PageSearch> search_;
+    // The 摘要 used before, for the completion of the 摘要 cell.
+    std::unique_ptr<DescriptionHistory> descriptions_;
     WindowKeys* keys_ = nullptr;  // owned as a child
     bool closing_ = false;
     // ini.ini exists but could not be read: it is not written over.

@@ -1,12 +1,15 @@
 #include "mainwindow/rowcommands.h"
 
 #include "ledger/amount.h"
+#include "ledger/categorylist.h"
+#include "ledger/cp932.h"
 #include "ledger/numberformat.h"
 #include "mainwindow/daygrid.h"
 #include "mainwindow/daymodel.h"
 #include "mainwindow/pageprotocol.h"
 #include "platform/amounttext.h"
 #include "platform/prompts.h"
+#include "platform/textcodec.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,8 +19,13 @@
 namespace mainwindow {
 
 RowCommands::RowCommands(QWidget& window, PageProtocol& page, DayGrid& grid, DayModel& model,
-                         platform::Prompts& prompts)
-    : window_(window), page_(page), grid_(grid), model_(model), prompts_(prompts) {}
+                         const ledger::CategoryList& categories, platform::Prompts& prompts)
+    : window_(window),
+      page_(page),
+      grid_(grid),
+      model_(model),
+      categories_(categories),
+      prompts_(prompts) {}
 
 void RowCommands::Copy() {
     const QModelIndex cell = grid_.BottomRightSelected();
@@ -27,8 +35,8 @@ void RowCommands::Copy() {
 
 void RowCommands::Paste() {
     const QModelIndex cell = grid_.BottomRightSelected();
-    if (!cell.isValid() || (cell.column() != DayModel::kAmount && cell.column() != DayModel::kMemo))
-        return;  // the pick-only columns take no text
+    if (!cell.isValid())
+        return;
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     if (clip == nullptr || !clip->hasText())
         return;
@@ -37,6 +45,23 @@ void RowCommands::Paste() {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (!grid_.FinishEditing())
         return;
+    if (cell.column() == DayModel::kCategory) {
+        // 費目 stays a pick: pasted text is taken only when it names a category, and then
+        // as the list writes it.
+        std::string name;
+        try {
+            name = platform::ToCp932(text.trimmed());
+        } catch (const ledger::Cp932Error&) {
+        }
+        const int k = name.empty() ? -1 : categories_.CategoryIndex(name);
+        if (k < 0) {
+            prompts_.Error(
+                &window_, QStringLiteral("「%1」は費目にありません。費目は一覧から選んでください。")
+                              .arg(text.trimmed().left(40)));
+            return;
+        }
+        text = platform::FromCp932(categories_.Name(k));
+    }
     if (cell.column() == DayModel::kAmount) {
         // A pasted amount passes the same rule as a typed one.
         std::optional<QString> amount = platform::AmountToStore(text);

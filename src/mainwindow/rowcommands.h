@@ -4,6 +4,9 @@
 
 class QWidget;
 
+namespace ledger {
+class CategoryList;
+}
 namespace platform {
 class Prompts;
 }
@@ -20,12 +23,12 @@ class PageProtocol;
 class RowCommands {
 public:
     RowCommands(QWidget& window, PageProtocol& page, DayGrid& grid, DayModel& model,
-                platform::Prompts& prompts);
+                const ledger::CategoryList& categories, platform::Prompts& prompts);
 
     // The bottom-right selected cell's text to the clipboard.
     void Copy();
-    // The clipboard's text into 金額 (by the amount rule, as typed) or メモ; line breaks
-    // become blanks.
+    // The clipboard's text into 摘要, 金額 (by the amount rule, as typed) or メモ, line breaks
+    // made blanks; into 費目 only a category's name (in the list's spelling).
     void Paste();
     // An empty row at the end, its 費目 cell selected.
     void Append();
@@ -43,6 +46,7 @@ private:
     PageProtocol& page_;
     DayGrid& grid_;
     DayModel& model_;
+    const ledger::CategoryList& categories_;
     platform::Prompts& prompts_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/gridview.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -76,6 +77,34 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (EditRefused())
         hint = QAbstractItemDelegate::NoHint;
     QTableView::closeEditor(editor, hint);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == SelectedClicked) {
+        if (!(editTriggers() & SelectedClicked) || !index.isValid())
+            return false;
+        if (clickEdit_ == nullptr) {
+            clickEdit_ = new QTimer(this);
+            clickEdit_->setSingleShot(true);
+            connect(clickEdit_, &QTimer::timeout, this, [this] {
+                if (clicked_.isValid() && clicked_ == currentIndex() && state() != EditingState)
+                    edit(clicked_);
+            });
+        }
+        clicked_ = QPersistentModelIndex(index);
+        clickEdit_->start(QApplication::doubleClickInterval());
+        return true;
+    }
+    // Whatever opens an editor now (a key, a double click) takes the place of the click's.
+    if (clickEdit_ != nullptr)
+        clickEdit_->stop();
+    return QTableView::edit(index, trigger, event);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (clickEdit_ != nullptr)
+        clickEdit_->stop();
+    QTableView::currentChanged(current, previous);
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {

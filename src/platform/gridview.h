@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QTimer;
+
 namespace platform {
 
 // A table view with the editing habits of the program's grids:
@@ -18,6 +20,7 @@ class GridView : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    using QTableView::edit;
 
     // The editor open now, or null. Delegates report each editor they create.
     QWidget* OpenEditor() const { return openEditor_; }
@@ -51,6 +54,11 @@ protected:
     virtual bool AppendRowAtEnd() { return false; }
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // A click on the current cell opens its editor a double-click time later, as the view
+    // does, but a key typed meanwhile opens it at once with that key. The view's own delay
+    // swallowed such a key: "100" typed right after a click went in as "00".
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -62,6 +70,8 @@ private:
     void EnterInEditor(QWidget* editor);
 
     QPointer<QWidget> openEditor_;
+    QTimer* clickEdit_ = nullptr;  // the editor a click on the current cell opens
+    QPersistentModelIndex clicked_;
     QPersistentModelIndex refused_;
     QPoint lastPress_;
     int generation_ = 0;
@@ -76,6 +86,8 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
+    // Enter in an editor that takes its keys itself (one with a list of its own).
+    void EnterIn(QWidget* editor) const { view_.EnterInEditor(editor); }
     GridView& view_;
 };
 

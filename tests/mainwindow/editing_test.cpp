@@ -1,7 +1,10 @@
 #include "fixture.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QCompleter>
 #include <QInputMethodEvent>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 
@@ -79,8 +82,13 @@ TEST_F(MainFormTest, TextWithoutCp932FormIsRefusedWithAMessage) {
     EXPECT_TRUE(prompts.shown[0].text.contains("🍣"));
 }
 
-TEST_F(MainFormTest, PickListsOfferCategoriesAndTheirPresets) {
-    WriteMonth("202403", {"20240305,食費,外食,900,", "20240305,なくなった費目,x,1,"});
+// 費目 is a pick list; 摘要 is free text whose completion offers the category's presets,
+// then what the book used with it before (in any letter case of its name), most used first.
+TEST_F(MainFormTest, DescriptionCompletionOffersPresetsThenPastOnesMostUsedFirst) {
+    WriteMonth("202402", {"20240201,食費,八百屋,1,", "20240202,食費,ﾊﾅﾏﾙ,1,",
+                          "20240203,食費,ﾊﾅﾏﾙ,1,", "20240203,日用品,薬局,1,"});
+    WriteMonth("202403", {"20240305,食費,外食,900,", "20240305,なくなった費目,x,1,",
+                          "20240304,食費,ﾊﾅﾏﾙ,1,", "20240304,食費,鮮魚店,1,"});
     ASSERT_TRUE(Start());
     auto* combo = qobject_cast<QComboBox*>(OpenEditor(0, 0));
     ASSERT_NE(combo, nullptr);
@@ -88,16 +96,121 @@ TEST_F(MainFormTest, PickListsOfferCategoriesAndTheirPresets) {
     EXPECT_EQ(combo->count(), 11);
     EXPECT_EQ(combo->currentText(), "食費");
     grid().FinishEditing();
-    combo = qobject_cast<QComboBox*>(OpenEditor(0, 1));
-    ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->itemText(0), "スーパー");
-    EXPECT_EQ(combo->currentText(), "外食");
+
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(0, 1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "外食");
+    ASSERT_NE(line->completer(), nullptr);
+    const auto choices = [](QLineEdit* edit) {
+        return static_cast<QStringListModel*>(edit->completer()->model())->stringList();
+    };
+    const ledger::CategoryList& categories = form->state().categories;
+    QStringList expected;
+    for (const std::string& preset :
+         categories.Presets(categories.CategoryIndex(ledger::ToCp932("食費"))))
+        expected << QString::fromStdString(ledger::FromCp932(preset));
+    ASSERT_TRUE(expected.contains("外食"));
+    // Ties go to the more recent: 鮮魚店 (4 March) before 八百屋 (1 February).
+    expected << "ﾊﾅﾏﾙ"
+             << "鮮魚店"
+             << "八百屋";
+    EXPECT_EQ(choices(line), expected);
     grid().FinishEditing();
-    combo = qobject_cast<QComboBox*>(OpenEditor(1, 1));
-    ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->count(), 0);  // unknown category: nothing to pick
+    // A category no longer listed has no presets, but its past 摘要 are still offered.
+    line = qobject_cast<QLineEdit*>(OpenEditor(1, 1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(choices(line), QStringList{"x"});
     grid().FinishEditing();
     EXPECT_EQ(Cell(1, 1), "x");
+}
+
+// What the user types (keys or the input method) or pastes is the 摘要; the list is a help.
+// F2, Down, Enter still takes the first choice and moves on to 金額, and the amount typed
+// there next is the one stored, whether the cell is reached by Enter or by a click.
+TEST_F(MainFormTest, DescriptionTakesTypedPastedAndPickedText) {
+    ASSERT_TRUE(Start());
+    ShowActive();
+    const ledger::CategoryList& categories = form->state().categories;
+    const std::vector<std::string>& presets =
+        categories.Presets(categories.CategoryIndex(ledger::ToCp932("食費")));
+    ASSERT_GE(presets.size(), 2u);
+    const QString first = QString::fromStdString(ledger::FromCp932(presets[0]));
+    const QString second = QString::fromStdString(ledger::FromCp932(presets[1]));
+    EditCell(0, 0, "食費");
+    // Keys go where the keyboard would send them: to an open list, else to the focus.
+    const auto target = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup != nullptr ? popup : QApplication::focusWidget();
+    };
+    const auto keyToFocus = [&](Qt::Key key) { Key(target(), key); };
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c != 0; ++c) {
+            QTest::keyClick(target(), *c);
+            QApplication::processEvents();
+        }
+    };
+    grid().setCurrentIndex(model().index(0, 1));
+    grid().setFocus();
+    type("Cafe");  // the first key opens the editor with itself
+    keyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Cell(0, 1), "Cafe");
+    EXPECT_EQ(grid().currentIndex(), model().index(0, 2));
+
+    // Text the input method composes.
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(0, 1));
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString("ハナマル食堂");
+    QApplication::sendEvent(line, &commit);
+    keyToFocus(Qt::Key_Return);
+    EXPECT_EQ(Cell(0, 1), "ハナマル食堂");
+    EditCell(0, 2, "500");
+
+    // F2, Down, Enter on a new row takes the first preset; a click on 金額 and "100" stores 100.
+    model().AppendEmptyRow();
+    EditCell(1, 0, "食費");
+    for (bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick);
+        grid().setCurrentIndex(model().index(1, 1));
+        grid().setFocus();
+        keyToFocus(Qt::Key_F2);
+        keyToFocus(Qt::Key_Down);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        keyToFocus(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Cell(1, 1), byClick ? second : first);  // the second time Down steps on
+        if (byClick) {
+            const QRect amount = grid().visualRect(model().index(1, 2));
+            QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, amount.center());
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(grid().currentIndex(), model().index(1, 2));
+        type(byClick ? "200" : "100");
+        keyToFocus(Qt::Key_Return);
+        EXPECT_EQ(Cell(1, 2), byClick ? "200" : "100");
+    }
+    // A click on the current cell, and no key, still opens its editor after a moment.
+    grid().setCurrentIndex(model().index(1, 3));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+                      grid().visualRect(model().index(1, 3)).center());
+    EXPECT_EQ(grid().OpenEditor(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return grid().OpenEditor() != nullptr; }, 3000));
+    grid().FinishEditing();
+
+    // Pasted text goes in with its line breaks made blanks; text with no Shift-JIS form is
+    // refused with a reason and the cell keeps its text.
+    QGuiApplication::clipboard()->setText("朝市\r\n野菜");
+    grid().setCurrentIndex(model().index(1, 1));
+    Trigger("paste1");
+    EXPECT_EQ(Cell(1, 1), "朝市  野菜");
+    EditCell(1, 1, "寿司🍣");
+    EXPECT_EQ(Cell(1, 1), "朝市  野菜");
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_TRUE(prompts.shown.back().text.contains("🍣"));
+    Press("SpeedButton2");
+    EXPECT_EQ(MonthText("202403"),
+              "20240305,食費,ハナマル食堂,500,\r\n20240305,食費,\"朝市  野菜\",200,\r\n");
 }
 
 TEST_F(MainFormTest, EnterWalksTheCellsAndAddsARowPastTheLast) {
@@ -217,28 +330,31 @@ TEST_F(MainFormTest, PopupDeleteTakesTheRowUnderThePointer) {
 // would make the input method drop it, losing the first letters); its committed text opens
 // the editor. The input method is on over メモ only.
 TEST_F(MainFormTest, InputMethodCompositionStaysWholeAndOpensTheEditor) {
-    WriteMonth("202403", {"20240305,食費,,100,前のメモ"});
+    WriteMonth("202403", {"20240305,食費,前の摘要,100,前のメモ"});
     ASSERT_TRUE(Start());
     ShowActive();
-    grid().setCurrentIndex(model().index(0, 3));
-    EXPECT_TRUE(grid().inputMethodQuery(Qt::ImEnabled).toBool());
-    for (const char* preedit : {"k", "か", "かいもの"}) {
-        QInputMethodEvent composing(QString::fromUtf8(preedit), {});
-        QApplication::sendEvent(&grid(), &composing);
-        EXPECT_EQ(grid().OpenEditor(), nullptr) << preedit;
-        EXPECT_EQ(QApplication::focusWidget(), &grid()) << preedit;
+    for (int column : {3, 1}) {
+        SCOPED_TRACE(column);
+        grid().setCurrentIndex(model().index(0, column));
+        EXPECT_TRUE(grid().inputMethodQuery(Qt::ImEnabled).toBool());
+        for (const char* preedit : {"k", "か", "かいもの"}) {
+            QInputMethodEvent composing(QString::fromUtf8(preedit), {});
+            QApplication::sendEvent(&grid(), &composing);
+            EXPECT_EQ(grid().OpenEditor(), nullptr) << preedit;
+            EXPECT_EQ(QApplication::focusWidget(), &grid()) << preedit;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString("買い物");
+        QApplication::sendEvent(&grid(), &commit);
+        auto* line = qobject_cast<QLineEdit*>(grid().OpenEditor());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), "買い物");  // typing replaces the cell's text, as a key does
+        Key(line, Qt::Key_Return);
+        EXPECT_EQ(Cell(0, column), "買い物");
     }
-    QInputMethodEvent commit;
-    commit.setCommitString("買い物");
-    QApplication::sendEvent(&grid(), &commit);
-    auto* line = qobject_cast<QLineEdit*>(grid().OpenEditor());
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text(), "買い物");  // typing replaces the cell's text, as a key does
-    Key(line, Qt::Key_Return);
-    EXPECT_EQ(Cell(0, 3), "買い物");
 
-    // Off over the amount (digits as typed) and the pick lists, in the editor too.
-    for (int column : {0, 1, 2}) {
+    // Off over the amount (digits as typed) and the category list, in the editor too.
+    for (int column : {0, 2}) {
         grid().setCurrentIndex(model().index(0, column));
         EXPECT_FALSE(grid().inputMethodQuery(Qt::ImEnabled).toBool()) << column;
     }

@@ -117,7 +117,8 @@ TEST(SearchIndex, KanaWidthLettersAndDigitsFold) {
     }
 }
 
-TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteOnlyTheTextColumns) {
+// Paste puts text into 摘要, 金額 and メモ as typing would; 費目 takes only a category's name.
+TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteKeepsTheCategoryAPick) {
     WriteMonth("202403", {"20240305,食費,スーパー,100,a", "20240305,日用品,,20,b"});
     ASSERT_TRUE(Start());
     grid().selectionModel()->select(QItemSelection(model().index(0, 0), model().index(1, 2)),
@@ -126,15 +127,20 @@ TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteOnlyTheTextColumns) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "20");
 
     QGuiApplication::clipboard()->setText("二行の\r\nメモ\n");
-    for (int column : {0, 1}) {
+    for (int column : {0, 1, 3}) {
         grid().setCurrentIndex(model().index(0, column));
         Trigger("paste1");
     }
     EXPECT_EQ(Cell(0, 0), "食費");
-    EXPECT_EQ(Cell(0, 1), "スーパー");
-    grid().setCurrentIndex(model().index(0, 3));
-    Trigger("paste1");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains("費目にありません"))
+        << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(Cell(0, 1), "二行の  メモ ");
     EXPECT_EQ(Cell(0, 3), "二行の  メモ ");
+    QGuiApplication::clipboard()->setText(" 交通費 ");
+    grid().setCurrentIndex(model().index(1, 0));
+    Trigger("paste1");
+    EXPECT_EQ(Cell(1, 0), "交通費");
     QGuiApplication::clipboard()->setText("250");
     grid().setCurrentIndex(model().index(0, 2));
     Trigger("paste1");
@@ -142,7 +148,7 @@ TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteOnlyTheTextColumns) {
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ▲ ¥270");
     Press("SpeedButton2");
     EXPECT_EQ(MonthText("202403"),
-              "20240305,食費,スーパー,250,\"二行の  メモ \"\r\n20240305,日用品,,20,b\r\n");
+              "20240305,食費,\"二行の  メモ \",250,\"二行の  メモ \"\r\n20240305,交通費,,20,b\r\n");
 }
 
 }  // namespace
