@@ -23,6 +23,7 @@
 #include "ledger/fileerror.h"
 #include "netimport/importfromservice.h"
 #include "netimport/replystate.h"
+#include "platform/buttonkeys.h"
 #include "platform/calculator.h"
 #include "platform/errortext.h"
 #include "platform/objectnames.h"
@@ -66,6 +67,7 @@ Tmainform::Tmainform(ledger::ProgramFolders folders, platform::Prompts& prompts,
       clock_(clock),
       state_(std::move(folders)),
       skin_(skin::SkinImages::Builtin()) {
+    platform::InstallEnterPressesFocusedButton(*QCoreApplication::instance());
     BuildControls();
     BuildCommands();
     page_ = std::make_unique<PageController>(*this, state_, model_, *grid_, labels_, *focusSink_,

@@ -118,6 +118,18 @@ void GridView::keyPressEvent(QKeyEvent* event) {
 
 void GridView::mousePressEvent(QMouseEvent* event) {
     lastPress_ = event->position().toPoint();
+    if (!indexAt(lastPress_).isValid()) {
+        // A press below the rows (or beside them) moves nothing. The view would clear the
+        // selection and leave the cursor where it was, unseen: the next F2 then edited a
+        // row the user did not see as current. The current cell stays current and shown.
+        setFocus(Qt::MouseFocusReason);
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && selectionModel() != nullptr &&
+            !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
 }
 

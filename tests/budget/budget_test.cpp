@@ -101,7 +101,10 @@ TEST_F(MainFormTest, BudgetWindowByKeyboard) {
             return int(QDialog::Rejected);
         }
         type("1,280");
-        Child<QPushButton>(window, "SpeedButton1")->click();
+        // Tab to 保存して閉じる; Enter presses it as Space would.
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>(window, "SpeedButton1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return int(window->result());
     };
     Trigger("budget1");

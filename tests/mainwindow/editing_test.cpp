@@ -66,6 +66,25 @@ TEST_F(MainFormTest, AmountsShowSeparatorsWhileTheFileKeepsThePlainNumber) {
               "20240305,食費,,-25000,\r\n");
 }
 
+// A click below a day's only row moves nothing and hides nothing: the cell the keys will
+// edit next is still current and shown selected, with the keyboard on the grid.
+TEST_F(MainFormTest, AClickBelowTheRowsKeepsTheCurrentCellInSight) {
+    WriteMonth("202403", {"20240305,日用品,,300,"});
+    ASSERT_TRUE(Start());
+    ShowActive();
+    grid().setCurrentIndex(model().index(0, 2));
+    auto* editor = OpenEditor(0, 3);
+    ASSERT_NE(editor, nullptr);
+    static_cast<QLineEdit*>(editor)->setText("洗剤");
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, QPoint(200, 26 * 4));
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(0, 3), "洗剤");  // the open edit went in
+    EXPECT_EQ(grid().currentIndex(), model().index(0, 3));
+    EXPECT_EQ(grid().selectionModel()->selectedIndexes(), QModelIndexList{model().index(0, 3)});
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+    EXPECT_EQ(model().rowCount(), 1);
+}
+
 TEST_F(MainFormTest, MemoLineBreaksBecomeBlanks) {
     ASSERT_TRUE(Start());
     EditCell(0, 3, "一行目\r\n二行目\nend");

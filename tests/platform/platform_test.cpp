@@ -1,3 +1,4 @@
+#include "platform/buttonkeys.h"
 #include "platform/singleinstance.h"
 #include "platform/termination.h"
 #include "platform/textcodec.h"
@@ -5,9 +6,12 @@
 #include "support/tempdir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,47 @@
 #include <csignal>
 
 namespace {
+
+// Enter presses the focused push or tool button of any window, once however long it is
+// held; a check box, a disabled button and Enter with Ctrl are left alone.
+TEST(EnterPressesFocusedButton, ButtonsOfEveryWindow) {
+    platform::InstallEnterPressesFocusedButton(*qApp);
+    platform::InstallEnterPressesFocusedButton(*qApp);  // once is enough
+    QWidget window;                                     // no dialog: no default button
+    auto* push = new QPushButton("保存して閉じる", &window);
+    auto* tool = new QToolButton(&window);
+    auto* check = new QCheckBox("x", &window);
+    auto* disabled = new QPushButton("印刷", &window);
+    disabled->setEnabled(false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        QAbstractButton* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool autoRepeat;
+        int presses;
+    } cases[] = {
+        {push, Qt::Key_Return, Qt::NoModifier, false, 1},
+        {push, Qt::Key_Enter, Qt::KeypadModifier, false, 1},
+        {push, Qt::Key_Return, Qt::NoModifier, true, 0},
+        {push, Qt::Key_Return, Qt::ControlModifier, false, 0},
+        {tool, Qt::Key_Return, Qt::NoModifier, false, 1},
+        {check, Qt::Key_Return, Qt::NoModifier, false, 0},
+        {disabled, Qt::Key_Return, Qt::NoModifier, false, 0},
+    };
+    for (const auto& c : cases) {
+        int presses = 0;
+        const QMetaObject::Connection counted =
+            QObject::connect(c.button, &QAbstractButton::clicked, [&] { ++presses; });
+        c.button->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString(), c.autoRepeat);
+        QApplication::sendEvent(c.button, &press);
+        EXPECT_EQ(presses, c.presses) << c.button->metaObject()->className() << " " << c.key;
+        QObject::disconnect(counted);
+    }
+    EXPECT_FALSE(check->isChecked());
+}
 
 // One holder per book; another book is free at the same time; a read-only book is guarded
 // by its folder.
