@@ -3,8 +3,10 @@
 #include "platform/objectnames.h"
 
 #include "ledger/amount.h"
+#include "ledger/date.h"
 #include "ledger/numberformat.h"
 #include "platform/amounttext.h"
+#include "platform/datefield.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
@@ -12,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -92,13 +93,15 @@ Trecurringform::Trecurringform(platform::Prompts& prompts, QWidget* parent)
     weekday_ = new QComboBox(this);
     for (const char16_t* name : kWeekdays)
         weekday_->addItem(QString::fromUtf16(name));
-    first_ = new QDateEdit(this);
+    first_ = new platform::DateField(this);
     hasLast_ = new QCheckBox(QStringLiteral("終了日"), this);
-    last_ = new QDateEdit(this);
-    for (QDateEdit* date : {first_, last_}) {
-        date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-        date->setCalendarPopup(true);
+    last_ = new platform::DateField(this);
+    first_->editor().setAccessibleName(QStringLiteral("開始日"));
+    last_->editor().setAccessibleName(QStringLiteral("終了日"));
+    for (platform::DateField* date : {first_, last_}) {
         date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+        connect(date, &platform::DateField::refused, this,
+                [this](const QString& why) { note_->setText(why); });
     }
     shift_ = new QComboBox(this);
     shift_->addItems(
@@ -169,8 +172,8 @@ Trecurringform::Trecurringform(platform::Prompts& prompts, QWidget* parent)
     for (QLineEdit* line : {description_, amount_, memo_})
         connect(line, &QLineEdit::textEdited, this, &Trecurringform::FieldsChanged);
     connect(number_, &QSpinBox::valueChanged, this, &Trecurringform::FieldsChanged);
-    connect(first_, &QDateEdit::dateChanged, this, &Trecurringform::FieldsChanged);
-    connect(last_, &QDateEdit::dateChanged, this, &Trecurringform::FieldsChanged);
+    connect(first_, &platform::DateField::dateChanged, this, &Trecurringform::FieldsChanged);
+    connect(last_, &platform::DateField::dateChanged, this, &Trecurringform::FieldsChanged);
     connect(hasLast_, &QCheckBox::toggled, this, &Trecurringform::FieldsChanged);
     connect(addButton_, &QPushButton::clicked, this, &Trecurringform::AddTemplate);
     connect(deleteButton_, &QPushButton::clicked, this, &Trecurringform::DeleteTemplate);
@@ -203,8 +206,11 @@ void Trecurringform::Edit(const ledger::RecurringBook& book, const ledger::Categ
     for (const std::string& name : categories_.Names())
         category_->addItem(platform::FromCp932(name));
     list_->setRowCount(book_.size());
-    for (int r = 0; r < book_.size(); ++r)
+    firstAtOpen_.clear();
+    for (int r = 0; r < book_.size(); ++r) {
         FillRow(r);
+        firstAtOpen_.push_back(book_.Template(r).first);
+    }
     filling_ = false;
     if (book_.size() > 0) {
         list_->setCurrentCell(0, 0);
@@ -347,6 +353,7 @@ void Trecurringform::AddTemplate() {
     // months before it.
     t.enteredUpTo = today_.AddDays(-1);
     book_.AddTemplate(t);
+    firstAtOpen_.push_back(today_);
     list_->setRowCount(book_.size());
     FillRow(book_.size() - 1);
     list_->setCurrentCell(book_.size() - 1, 0);
@@ -367,6 +374,7 @@ void Trecurringform::DeleteTemplate() {
         return;
     }
     book_.RemoveTemplate(row);
+    firstAtOpen_.erase(firstAtOpen_.begin() + row);
     list_->removeRow(row);
     edited_ = true;
     ShowTemplate(list_->currentRow());
@@ -378,12 +386,48 @@ void Trecurringform::SaveAndClose() {
         amount_->setFocus();
         return;
     }
+    OfferPastOccurrences();
     if (std::optional<QString> failure = save_(book_)) {
         prompts_.Error(this, *failure);
         return;
     }
     closing_ = true;
     accept();
+}
+
+void Trecurringform::OfferPastOccurrences() {
+    const ledger::Date yesterday = today_.AddDays(-1);
+    for (int k = 0; k < book_.size() && static_cast<size_t>(k) < firstAtOpen_.size(); ++k) {
+        ledger::RecurringTemplate t = book_.Template(k);
+        const ledger::Date before = firstAtOpen_[static_cast<size_t>(k)];
+        if (t.first >= before || t.first > yesterday)
+            continue;
+        // Entered past the old first date: the one mark of what was entered cannot tell
+        // the new occurrences from those, so nothing is offered twice.
+        if (t.enteredUpTo && *t.enteredUpTo >= before)
+            continue;
+        const std::vector<ledger::Date> missed =
+            t.Occurrences(t.first.AddDays(-1), std::min(before.AddDays(-1), yesterday));
+        if (missed.empty())
+            continue;
+        const QString name = platform::FromCp932(t.row[1].empty() ? t.row[0] : t.row[1]);
+        QString when = platform::FromUtf8(ledger::FormatPageDate(missed.front()));
+        if (missed.size() > 1)
+            when +=
+                QStringLiteral("～") + platform::FromUtf8(ledger::FormatPageDate(missed.back()));
+        if (prompts_.Message(
+                this, QStringLiteral("確認"),
+                QStringLiteral("「%1」の開始日は過去の日付です。昨日までの%2回分（%3）も"
+                               "入力しますか？\n「はい」で入力の確認に出します。")
+                    .arg(name)
+                    .arg(missed.size())
+                    .arg(when),
+                Icon::Question, Buttons::YesNo) != Answer::Yes) {
+            continue;
+        }
+        t.enteredUpTo = t.first.AddDays(-1);
+        book_.SetTemplate(k, t);
+    }
 }
 
 void Trecurringform::CloseByEscape() {

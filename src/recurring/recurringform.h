@@ -10,10 +10,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,8 +21,9 @@ class QSpinBox;
 class QTableWidget;
 
 namespace platform {
+class DateField;
 class Prompts;
-}
+}  // namespace platform
 
 namespace recurring {
 
@@ -55,32 +56,38 @@ private:
     void FillRow(int row);
     void ShowRuleFields();
     void SaveAndClose();
+    // Asks, for each template whose first date now lies further back, whether the
+    // occurrences from there to yesterday should be offered for entry.
+    void OfferPastOccurrences();
     void CloseByEscape();
     // Refuses an amount that is no number, with a note; false when refused.
     bool AmountAccepted();
 
-    QTableWidget* list_;         // recurringgrid
-    QComboBox* category_;        // category
-    QLineEdit* description_;     // description
-    QLineEdit* amount_;          // amount
-    QLineEdit* memo_;            // memo
-    QComboBox* rule_;            // rule
-    QSpinBox* number_;           // number: the day of the month, or the months between
-    QComboBox* weekday_;         // weekday
-    QDateEdit* first_;           // firstDate
-    QCheckBox* hasLast_;         // hasLastDate
-    QDateEdit* last_;            // lastDate
-    QComboBox* shift_;           // weekendShift
-    QLabel* note_;               // recurringnote
-    QPushButton* addButton_;     // addButton: 追加
-    QPushButton* deleteButton_;  // deleteButton: 削除
-    QPushButton* saveButton_;    // SpeedButton1: 保存して閉じる
-    QPushButton* cancelButton_;  // SpeedButton2: キャンセル
+    QTableWidget* list_;          // recurringgrid
+    QComboBox* category_;         // category
+    QLineEdit* description_;      // description
+    QLineEdit* amount_;           // amount
+    QLineEdit* memo_;             // memo
+    QComboBox* rule_;             // rule
+    QSpinBox* number_;            // number: the day of the month, or the months between
+    QComboBox* weekday_;          // weekday
+    platform::DateField* first_;  // firstDate
+    QCheckBox* hasLast_;          // hasLastDate
+    platform::DateField* last_;   // lastDate
+    QComboBox* shift_;            // weekendShift
+    QLabel* note_;                // recurringnote
+    QPushButton* addButton_;      // addButton: 追加
+    QPushButton* deleteButton_;   // deleteButton: 削除
+    QPushButton* saveButton_;     // SpeedButton1: 保存して閉じる
+    QPushButton* cancelButton_;   // SpeedButton2: キャンセル
 
     platform::Prompts& prompts_;
     ledger::RecurringBook book_;
     ledger::CategoryList categories_;
     ledger::Date today_;
+    // Each template's first date when the window opened (today for one added since): a
+    // first date moved before it may leave occurrences that were never entered.
+    std::vector<ledger::Date> firstAtOpen_;
     SaveRecurring save_;
     bool filling_ = false;
     bool edited_ = false;

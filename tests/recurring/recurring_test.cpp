@@ -1,12 +1,13 @@
 #include "ledger/recurring.h"
 #include "ledger/cp932.h"
 #include "mainwindow/fixture.h"
+#include "platform/datefield.h"
 #include "recurring/dueform.h"
 #include "recurring/recurringform.h"
 #include "support/widgets.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -153,6 +154,68 @@ TEST_F(MainFormTest, TemplateMadeInTheWindowIsEnteredWhenDue) {
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(MonthText("202403"), "20240305,通信費,携帯,4980,\r\n");
     EXPECT_EQ(Cell(0, 1), "携帯");  // on the page at once
+}
+
+// A date typed into 開始日 replaces the date as a whole; what is no date is refused with a
+// reason. A first date in the past asks whether the occurrences since then are offered, and
+// 「はい」 offers them with today's.
+TEST_F(MainFormTest, TypedPastFirstDateOffersTheOccurrencesSinceThen) {
+    ASSERT_TRUE(Start());
+    QStringList offered;
+    QStringList firstDates;
+    QString refusal;
+    prompts.dialogHandler = [&](QDialog& dialog) {
+        if (auto* ask = qobject_cast<recurring::Tdueform*>(&dialog)) {
+            auto* table = Child<QTableWidget>(ask, "duegrid");
+            for (int r = 0; r < table->rowCount(); ++r)
+                offered << table->item(r, 0)->text();
+            QTest::keyClick(table, Qt::Key_Return);  // 入力する
+            return int(QDialog::Accepted);
+        }
+        auto* editor = qobject_cast<recurring::Trecurringform*>(&dialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        editor->show();
+        editor->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+        QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+        Child<QComboBox>(editor, "category")->setCurrentText("通信費");
+        Child<QLineEdit>(editor, "description")->setText("携帯");
+        emit Child<QLineEdit>(editor, "description")->textEdited("携帯");
+        Child<QComboBox>(editor, "rule")->setCurrentIndex(0);  // every month on day N
+        Child<QSpinBox>(editor, "number")->setValue(5);
+        auto* first = Child<platform::DateField>(editor, "firstDate");
+        auto* after = Child<QComboBox>(editor, "weekendShift");
+        for (const char* typed : {"2024/13/40", "２０２４／１／５"}) {
+            first->editor().setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();  // the date is selected on entry
+            const QString text = QString::fromUtf8(typed);
+            if (text.front().unicode() < 0x80) {
+                QTest::keyClicks(&first->editor(), text);
+            } else {  // full-width, as the input method commits it
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QApplication::sendEvent(&first->editor(), &commit);
+            }
+            after->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            firstDates << first->date().toString("yyyy/MM/dd");
+            if (refusal.isEmpty())
+                refusal = Child<QLabel>(editor, "recurringnote")->text();
+        }
+        prompts.answers = {Answer::Yes};
+        Child<QPushButton>(editor, "SpeedButton1")->click();
+        return int(QDialog::Accepted);
+    };
+    Trigger("recurring1");
+    EXPECT_EQ(firstDates, (QStringList{"2024/03/05", "2024/01/05"}));
+    EXPECT_TRUE(refusal.contains("2024/13/40")) << refusal.toStdString();
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_TRUE(prompts.shown[0].text.contains("2回分（2024/01/05 (金)～2024/02/05 (月)）"))
+        << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(offered, (QStringList{"2024/01/05 (金)", "2024/02/05 (月)", "2024/03/05 (火)"}));
+    EXPECT_EQ(MonthText("202401"), "20240105,通信費,携帯,0,\r\n");
+    EXPECT_EQ(MonthText("202402"), "20240205,通信費,携帯,0,\r\n");
 }
 
 }  // namespace
