@@ -2,11 +2,26 @@
 
 #include "ledger/cp932.h"
 #include "ledger/csvline.h"
+#include "ledger/date.h"
 #include "ledger/numberformat.h"
 
 #include <cstdio>
 
 namespace printbook {
+namespace {
+
+// A date as the day page writes it, month and day with the weekday ("03/05(火)"): the year is
+// in the title. A first field that is no date is printed as it stands.
+std::string PrintedDate(const std::string& field) {
+    const std::optional<ledger::Date> date = ledger::ParseYyyymmdd(field);
+    if (!date)
+        return ledger::FromCp932(field);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d(", date->month, date->day);
+    return text + ledger::WeekdayNameJa(*date) + ")";
+}
+
+}  // namespace
 
 AccountBook BuildAccountBook(const std::vector<std::string>& lines,
                              const ledger::CategoryList& categories, const ledger::Date& label) {
@@ -25,7 +40,8 @@ AccountBook BuildAccountBook(const std::vector<std::string>& lines,
             book.rows.push_back(std::move(row));
             continue;
         }
-        for (size_t k = 0; k < 3 && k < fields.size(); ++k)
+        row[0] = PrintedDate(fields[0]);
+        for (size_t k = 1; k < 3 && k < fields.size(); ++k)
             row[k] = ledger::FromCp932(fields[k]);
         if (fields.size() >= 4) {
             const ledger::Amount amount = ledger::AmountOrZero(fields[3]);

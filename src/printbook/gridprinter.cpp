@@ -188,19 +188,23 @@ void TQelSGridPrinter::DrawPage(int columnPage, int rowPage) {
 QString CutToWidth(const QFontMetrics& metrics, const QString& text, int width) {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
-    // The fitting length by halving: the advance grows with the length.
+    // A cut text ends with "…", so the reader knows there was more. The fitting length by
+    // halving: the advance grows with the length.
+    const QString ellipsis(QChar(0x2026));
     qsizetype low = 0;
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(mid)) <= width)
+        if (metrics.horizontalAdvance(text.left(mid) + ellipsis) <= width)
             low = mid;
         else
             high = mid - 1;
     }
     if (low > 0 && text.at(low - 1).isHighSurrogate())
         --low;
-    return text.left(low);
+    if (low == 0 && metrics.horizontalAdvance(ellipsis) > width)
+        return QString();
+    return text.left(low) + ellipsis;
 }
 
 void TQelSGridPrinter::DrawCell(int column, int row, double& x, double y, double h, bool fixed) {

@@ -17,8 +17,9 @@ class QFontMetrics;
 
 namespace printbook {
 
-// The longest start of `text` that fits `width` pixels in that font: cut between two
-// characters, never through one (a surrogate pair stays whole).
+// `text` as it fits `width` pixels in that font: whole when it fits, else its longest start
+// that fits followed by "…" (cut between two characters, never through one: a surrogate
+// pair stays whole); empty when not even "…" fits.
 QString CutToWidth(const QFontMetrics& metrics, const QString& text, int width);
 
 // The grid a printer prints: its cells, its sizes in screen pixels at `dpi`, and its font.

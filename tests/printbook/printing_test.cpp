@@ -89,7 +89,7 @@ TEST_F(MainFormTest, AccountBookPreviewsAndPrintsToPdf) {
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
     const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
     for (const char* expected : {"2024年03月度の家計簿", "1,200", "250,000", "72,000", "合計",
-                                 "1/2", "2/2", "費目リストにない項目です", "日付"}) {
+                                 "1/2", "2/2", "費目リストにない項目です", "日付", "03/01(金)"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     // On paper the cells keep their inset: an amount and the memo beside it stay apart.
@@ -105,21 +105,30 @@ TEST_F(MainFormTest, AccountBookPreviewsAndPrintsToPdf) {
     EXPECT_EQ(QDir::currentPath(), folderBefore);  // put back after the dialog
 }
 
-// A text wider than its column is cut between two characters: the longest start that fits.
-TEST(GridPrinter, TextIsCutAtACharacter) {
+// A text wider than its column is cut between two characters and ends with "…": the longest
+// start that fits with it.
+TEST(GridPrinter, TextIsCutAtACharacterWithAnEllipsis) {
     const QFont font = platform::UiFont(14);
     const QFontMetrics metrics(font);
     const QString memo = QStringLiteral("スーパーで食料品と日用品をまとめ買い🍣した");
+    const QString ellipsis(QChar(0x2026));
     for (int width : {0, 20, 61, 100, 170, 1000}) {
         const QString cut = printbook::CutToWidth(metrics, memo, width);
-        EXPECT_TRUE(memo.startsWith(cut)) << width;
         EXPECT_LE(metrics.horizontalAdvance(cut), std::max(width, 0)) << width;
-        if (cut.size() < memo.size()) {
-            // One more character would not fit.
-            const qsizetype next = memo.at(cut.size()).isHighSurrogate() ? 2 : 1;
-            EXPECT_GT(metrics.horizontalAdvance(memo.left(cut.size() + next)), width) << width;
-            EXPECT_FALSE(cut.size() > 0 && cut.back().isHighSurrogate()) << width;
+        if (cut == memo)
+            continue;
+        if (cut.isEmpty()) {
+            EXPECT_GT(metrics.horizontalAdvance(ellipsis), width) << width;
+            continue;
         }
+        ASSERT_TRUE(cut.endsWith(ellipsis)) << width;
+        const QString start = cut.chopped(1);
+        EXPECT_TRUE(memo.startsWith(start)) << width;
+        EXPECT_FALSE(start.size() > 0 && start.back().isHighSurrogate()) << width;
+        // One more character would not fit.
+        const qsizetype next = memo.at(start.size()).isHighSurrogate() ? 2 : 1;
+        EXPECT_GT(metrics.horizontalAdvance(memo.left(start.size() + next) + ellipsis), width)
+            << width;
     }
 }
 
