@@ -4,7 +4,9 @@
 #include "textcompare.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace ledger {
@@ -487,6 +489,28 @@ std::optional<Date> MonthStore::FirstEntryDate() const {
             return first;
     }
     return std::nullopt;
+}
+
+std::vector<int> MonthStore::DaysWithEntries(int year, int month) const {
+    std::vector<int> days;
+    const std::optional<std::string> bytes = ReadWholeFile(MonthFilePath({year, month, 1}));
+    if (!bytes)
+        return days;
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%04d%02d", year, month);
+    std::array<bool, 32> seen{};
+    ForEachLine(*bytes, [&](std::string_view line) {
+        if (!StartsWithPlainDate(line) || line.substr(0, 6) != std::string_view(prefix, 6))
+            return;
+        const int day = (line[6] - '0') * 10 + (line[7] - '0');
+        if (day >= 1 && day <= 31)
+            seen[static_cast<size_t>(day)] = true;
+    });
+    for (int day = 1; day <= 31; ++day) {
+        if (seen[static_cast<size_t>(day)])
+            days.push_back(day);
+    }
+    return days;
 }
 
 }  // namespace ledger

@@ -117,6 +117,9 @@ public:
     // "yyyymm" name) that holds a line starting with a valid "yyyymmdd", its earliest such
     // day. nullopt for a book without entries. Throws FileError when that file cannot be read.
     std::optional<Date> FirstEntryDate() const;
+    // The days of the calendar month that have at least one entry in its month file, in
+    // order. Throws FileError when the file exists but cannot be read.
+    std::vector<int> DaysWithEntries(int year, int month) const;
 
 private:
     // Records the changes in the journal, if there is one, before a month file is written.

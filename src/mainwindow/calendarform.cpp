@@ -14,6 +14,8 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace mainwindow {
 namespace {
 
@@ -39,14 +41,38 @@ TCalendarR::TCalendarR(const platform::Clock& clock, QWidget* parent)
     plain.setForeground(palette().color(QPalette::Text));
     setWeekdayTextFormat(Qt::Saturday, plain);
     setWeekdayTextFormat(Qt::Sunday, plain);
+    connect(this, &QCalendarWidget::currentPageChanged, this, &TCalendarR::ReadMarks);
+}
+
+void TCalendarR::SetMarkedDays(MarkedDays marked) {
+    markedDays_ = std::move(marked);
+    ReadMarks();
+}
+
+void TCalendarR::ReadMarks() {
+    marks_ = markedDays_ ? markedDays_(yearShown(), monthShown()) : std::vector<int>();
+    updateCells();
 }
 
 void TCalendarR::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
-    const ledger::Date today = clock_.Today();
-    if (date != ToQDate(today) || date.month() != monthShown() || date.year() != yearShown()) {
+    const bool shownMonth = date.month() == monthShown() && date.year() == yearShown();
+    if (shownMonth && date == ToQDate(clock_.Today()))
+        PaintToday(painter, rect, date);
+    else
         QCalendarWidget::paintCell(painter, rect, date);
+    if (!shownMonth || !std::binary_search(marks_.begin(), marks_.end(), date.day()))
         return;
-    }
+    // A day with entries: a dot low in the cell, under the day number.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kMarkColor);
+    const int r = std::max(2, rect.height() / 12);
+    painter->drawEllipse(QPoint(rect.center().x(), rect.bottom() - r - 1), r, r);
+    painter->restore();
+}
+
+void TCalendarR::PaintToday(QPainter* painter, const QRect& rect, QDate date) const {
     // Today: the standard cell background, then the day number bold in the today colour.
     painter->save();
     painter->fillRect(rect, date == selectedDate() ? palette().color(QPalette::Highlight)
@@ -78,10 +104,14 @@ Tcalendarform::Tcalendarform(const platform::Clock& clock, const skin::SkinImage
     // captioned for the month they step by.
     skin::DressButton(previousMonth_, QStringLiteral("glyph_prev_month"));
     skin::DressButton(nextMonth_, QStringLiteral("glyph_next_month"));
-    todayNote_ = new QLabel(QStringLiteral("赤太字：今日"), this);
-    todayNote_->setGeometry(80, 76, 170, 18);
+    todayNote_ =
+        new QLabel(QStringLiteral("<span style=\"color: rgb(200, 40, 40);\">赤太字：今日</span>"
+                                  "　<span style=\"color: %1;\">●</span>：記入あり")
+                       .arg(TCalendarR::kMarkColor.name()),
+                   this);
+    todayNote_->setAccessibleName(QStringLiteral("赤太字：今日　●：記入あり"));
+    todayNote_->setGeometry(66, 76, 198, 18);
     todayNote_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    todayNote_->setStyleSheet(QStringLiteral("color: rgb(200, 40, 40);"));
 
     calendar_ = new TCalendarR(clock, this);
     calendar_->setGeometry(24, 102, 282, 178);
@@ -137,6 +167,7 @@ std::optional<ledger::Date> Tcalendarform::Pick(const ledger::Date& pageDate,
 void Tcalendarform::SetDate(const ledger::Date& date) {
     calendar_->setSelectedDate(ToQDate(date));
     calendar_->setCurrentPage(date.year, date.month);
+    calendar_->ReadMarks();
     ShowSelectedDate();
 }
 

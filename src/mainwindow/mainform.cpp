@@ -305,11 +305,24 @@ void Tmainform::OpenCalendar() {
     // the same day again when the calendar was left with Escape.
     if (!page_->SavePage())
         return;
-    const ledger::Date picked =
-        platform::ChildOnFirstUse<Tcalendarform>(
-            *this, "calendarform", [this] { return new Tcalendarform(clock_, skin_, this); })
-            .Pick(state_.pageDate, prompts_)
-            .value_or(state_.pageDate);
+    const ledger::Date picked = platform::ChildOnFirstUse<Tcalendarform>(
+                                    *this, "calendarform",
+                                    [this] {
+                                        auto* calendar = new Tcalendarform(clock_, skin_, this);
+                                        calendar->SetMarkedDays([this](int year, int month) {
+                                            // The marks are a help: a month file that cannot be
+                                            // read marks nothing, and the page reports it when it
+                                            // shows a day of that month.
+                                            try {
+                                                return state_.store.DaysWithEntries(year, month);
+                                            } catch (const ledger::FileError&) {
+                                                return std::vector<int>();
+                                            }
+                                        });
+                                        return calendar;
+                                    })
+                                    .Pick(state_.pageDate, prompts_)
+                                    .value_or(state_.pageDate);
     if (page_->ShowDay(picked))
         OfferDueEntriesIfReached();
 }

@@ -54,6 +54,38 @@ TEST(Calendar, TodayIsRedOnlyInItsOwnMonth) {
     EXPECT_EQ(cal.firstDayOfWeek(), Qt::Sunday);
 }
 
+// The days with entries of the month shown carry a dot, today's too; the marks follow the
+// month shown.
+TEST(Calendar, DaysWithEntriesAreMarked) {
+    testsupport::FixedClock clock({2024, 3, 5});
+    CellPainter cal(clock);
+    cal.setCurrentPage(2024, 3);
+    std::vector<std::pair<int, int>> asked;
+    cal.SetMarkedDays([&](int year, int month) {
+        asked.emplace_back(year, month);
+        return month == 3 ? std::vector<int>{5, 20} : std::vector<int>{1};
+    });
+    const auto marked = [&](QDate date) {
+        const QImage cell = cal.Cell(date);
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                if (cell.pixelColor(x, y) == mainwindow::TCalendarR::kMarkColor)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(marked(QDate(2024, 3, 20)));
+    EXPECT_TRUE(marked(QDate(2024, 3, 5)));
+    EXPECT_TRUE(HasPureRed(cal.Cell(QDate(2024, 3, 5))));  // still today
+    EXPECT_FALSE(marked(QDate(2024, 3, 21)));
+    EXPECT_FALSE(marked(QDate(2024, 4, 1)));  // shown beside March: not its month
+    cal.setCurrentPage(2024, 4);
+    EXPECT_TRUE(marked(QDate(2024, 4, 1)));
+    EXPECT_FALSE(marked(QDate(2024, 3, 20)));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2024, 3}, {2024, 4}}));
+}
+
 TEST(Calendar, MonthButtonsKeepOrClampTheDay) {
     testsupport::FixedClock clock({2024, 3, 5});
     mainwindow::Tcalendarform form(clock, skin::SkinImages::Builtin());
@@ -81,6 +113,16 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
         // The day shown is selected, and the page was saved before the calendar opened.
         EXPECT_EQ(cal.SelectedDate(), (ledger::Date{2024, 3, 5}));
         EXPECT_EQ(MonthText("202403"), "20240320,食費,,70,\r\n20240305,食費,,5,\r\n");
+        // The days with entries are marked, the one just saved included.
+        EXPECT_EQ(form->state().store.DaysWithEntries(2024, 3), (std::vector<int>{5, 20}));
+        QImage shot(Child<QCalendarWidget>(&cal, "cal")->size(), QImage::Format_RGB32);
+        Child<QCalendarWidget>(&cal, "cal")->render(&shot);
+        int dots = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                dots += shot.pixelColor(x, y) == mainwindow::TCalendarR::kMarkColor ? 1 : 0;
+        }
+        EXPECT_GT(dots, 0);
         Child<QCalendarWidget>(&cal, "cal")->setSelectedDate(QDate(2024, 3, 20));
         return int(QDialog::Accepted);
     };
