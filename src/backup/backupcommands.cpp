@@ -5,7 +5,6 @@
 #include "platform/singleinstance.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <cstdio>
@@ -17,10 +16,6 @@ namespace {
 using Icon = platform::Prompts::Icon;
 using Buttons = platform::Prompts::Buttons;
 using Answer = platform::Prompts::Answer;
-
-QString DocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 QString FailureList(const std::vector<ledger::CopyFailure>& failures) {
     QString text;
@@ -35,9 +30,12 @@ QString FailureList(const std::vector<ledger::CopyFailure>& failures) {
 
 bool MakeBackup(QWidget& window, const ledger::ProgramFolders& book, platform::Prompts& prompts) {
     const QString chosen =
-        prompts.ChooseFolder(&window, QStringLiteral("バックアップ作成"), DocumentsFolder());
+        prompts.ChooseFolder(&window, QStringLiteral("バックアップ作成"),
+                             prompts.Folders().StartFolder(platform::FilePurpose::Backup));
     if (chosen.isEmpty())
         return false;
+    // Backups are made inside the folder chosen: the next one starts there.
+    prompts.Folders().Remember(platform::FilePurpose::Backup, chosen, true);
     const ledger::BackupResult result =
         ledger::MakeBackup(book, QFile::encodeName(chosen).toStdString(), std::time(nullptr));
     if (result.folder.empty()) {
@@ -64,9 +62,12 @@ bool MakeBackup(QWidget& window, const ledger::ProgramFolders& book, platform::P
 Restored RestoreBackup(QWidget& window, const ledger::ProgramFolders& book,
                        platform::Prompts& prompts) {
     const QString chosen =
-        prompts.ChooseFolder(&window, QStringLiteral("バックアップ読み込み"), DocumentsFolder());
+        prompts.ChooseFolder(&window, QStringLiteral("バックアップ読み込み"),
+                             prompts.Folders().StartFolder(platform::FilePurpose::Backup));
     if (chosen.isEmpty())
         return Restored::No;
+    // A backup is a folder among others where backups are made: its parent is remembered.
+    prompts.Folders().Remember(platform::FilePurpose::Backup, chosen, false);
     if (prompts.Message(
             &window, QStringLiteral("確認"),
             QStringLiteral("バックアップデータを読み込みます。現在のデータはすべて上書き"

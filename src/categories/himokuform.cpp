@@ -323,9 +323,11 @@ void THIMOKUForm::AddIcon() {
         return;
     const QString chosen =
         prompts_.OpenFile(this, QStringLiteral("アイコンを選ぶ"),
-                          QStringLiteral("Pacfile or bmp 16*16 (*.pac *.bmp *.PAC *.BMP)"));
+                          QStringLiteral("Pacfile or bmp 16*16 (*.pac *.bmp *.PAC *.BMP)"),
+                          prompts_.Folders().StartFolder(platform::FilePurpose::Icon));
     if (chosen.isEmpty())
         return;
+    prompts_.Folders().Remember(platform::FilePurpose::Icon, chosen, false);
     const IconAttachment attached = AttachIcon(*book_, slot, chosen);
     if (attached.outcome == IconAttachment::Outcome::Failed)
         prompts_.Error(this, attached.message);

@@ -33,12 +33,16 @@ ExportResult ExportMonth(QWidget& window, const ledger::AccountingMonth& span,
 ExportResult SaveCsvFile(QWidget& window, platform::Prompts& prompts, const QString& fileName,
                          const std::string& bytes) {
     using Outcome = ExportResult::Outcome;
-    // Proposed in the documents folder: the book's own folder is a hidden one.
-    const QString path = prompts.SaveFile(&window, QStringLiteral("CSV書き出し"),
-                                          platform::DocumentsFolder() + QLatin1Char('/') + fileName,
-                                          QStringLiteral("CSVファイル (*.csv)"));
+    // Proposed where the last CSV went, else in the documents folder: the book's own folder
+    // is a hidden one.
+    platform::FolderMemory& folders = prompts.Folders();
+    const QString path = prompts.SaveFile(
+        &window, QStringLiteral("CSV書き出し"),
+        folders.StartFolder(platform::FilePurpose::Csv) + QLatin1Char('/') + fileName,
+        QStringLiteral("CSVファイル (*.csv)"));
     if (path.isEmpty())
         return {};
+    folders.Remember(platform::FilePurpose::Csv, path, false);
     try {
         // Whole or not at all: the same atomic writer as the month files.
         ledger::WriteFileAtomic(QFile::encodeName(path).toStdString(), bytes);

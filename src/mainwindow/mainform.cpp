@@ -271,6 +271,8 @@ bool Tmainform::FormCreate() {
     iniUnreadable_ = opening.iniUnreadable;
     if (!opening.usable)
         return false;
+    // The file choosers start where they last chose.
+    prompts_.Folders().Read(state_.ini);
 
     // The dialogs are made on first use: the start shows the same window sooner.
     page_->ShowPage(state_.pageDate);
@@ -287,6 +289,7 @@ bool Tmainform::FormCreate() {
 std::optional<QString> Tmainform::WriteSettings() {
     if (iniUnreadable_)
         return std::nullopt;  // kept as it is: it could not be read at start-up
+    prompts_.Folders().Write(state_.ini);
     return SaveSettings(state_);
 }
 

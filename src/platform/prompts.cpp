@@ -71,9 +71,9 @@ int QtPrompts::RunDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
-QString QtPrompts::OpenFile(QWidget* parent, const QString& caption, const QString& filter) {
-    // From the user's home folder, not from wherever the program was started.
-    QFileDialog dialog(parent, caption, QDir::homePath(), filter);
+QString QtPrompts::OpenFile(QWidget* parent, const QString& caption, const QString& filter,
+                            const QString& start) {
+    QFileDialog dialog(parent, caption, start, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setViewMode(QFileDialog::Detail);
     // Wide enough for the name, size, kind and date columns with Japanese captions.

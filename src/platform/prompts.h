@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/userfolders.h"
+
 #include <QString>
 
 class QDialog;
@@ -32,8 +34,9 @@ public:
     // Shows a dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int RunDialog(QDialog& dialog) = 0;
 
-    // The open-file dialog; an empty string when nothing was chosen.
-    virtual QString OpenFile(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    // The open-file dialog, starting in `start`; an empty string when nothing was chosen.
+    virtual QString OpenFile(QWidget* parent, const QString& caption, const QString& filter,
+                             const QString& start) = 0;
 
     // The save-file dialog, starting at `proposed` (folder and file name); it asks before
     // an existing file is replaced. An empty string when the user cancelled.
@@ -47,6 +50,12 @@ public:
     // The system's print dialog and printer setup dialog for `printer`; true on OK.
     virtual bool PrintDialog(QWidget* parent, QPrinter& printer) = 0;
     virtual bool PrinterSetup(QWidget* parent, QPrinter& printer) = 0;
+
+    // Where each kind of file chooser starts: its last folder.
+    FolderMemory& Folders() { return folders_; }
+
+private:
+    FolderMemory folders_;
 };
 
 // The real thing: QMessageBox and QDialog::exec().
@@ -55,7 +64,8 @@ public:
     Answer Message(QWidget* parent, const QString& caption, const QString& text, Icon icon,
                    Buttons buttons) override;
     int RunDialog(QDialog& dialog) override;
-    QString OpenFile(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString OpenFile(QWidget* parent, const QString& caption, const QString& filter,
+                     const QString& start) override;
     QString SaveFile(QWidget* parent, const QString& caption, const QString& proposed,
                      const QString& filter) override;
     QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start) override;

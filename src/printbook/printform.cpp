@@ -139,8 +139,8 @@ void Tprintform::Run(const PrintSheet& sheet) {
     // proposed PDF file, in the documents folder.
     printer_->setDocName(title_);
     if (printer_->outputFormat() == QPrinter::PdfFormat)
-        printer_->setOutputFileName(platform::DocumentsFolder() + QLatin1Char('/') + title_ +
-                                    QStringLiteral(".pdf"));
+        printer_->setOutputFileName(prompts_.Folders().StartFolder(platform::FilePurpose::Pdf) +
+                                    QLatin1Char('/') + title_ + QStringLiteral(".pdf"));
     FormShow();
     prompts_.RunDialog(*this);
 }
@@ -181,13 +181,16 @@ void Tprintform::SetUpPrinter() {
 
 void Tprintform::Print() {
     // The toolkit's print dialog proposes "<job name>.pdf" in the current folder for printing
-    // to a file: for the dialog's time that is the documents folder.
+    // to a file: for the dialog's time that is where the last PDF went (or the documents
+    // folder).
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(platform::DocumentsFolder());
+    QDir::setCurrent(prompts_.Folders().StartFolder(platform::FilePurpose::Pdf));
     const bool chosen = prompts_.PrintDialog(this, *printer_);
     QDir::setCurrent(previous);
     if (!chosen)
         return;
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+        prompts_.Folders().Remember(platform::FilePurpose::Pdf, printer_->outputFileName(), false);
     UsePrinter();
     auto failed = [this](const QString& what) {
         const QString where = printer_->outputFileName().isEmpty() ? printer_->printerName()

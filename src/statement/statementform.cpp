@@ -253,11 +253,15 @@ std::optional<ImportResult> Tstatementform::Run(const state::AppState& state,
 }
 
 void Tstatementform::ChooseFile() {
+    platform::FolderMemory& folders = prompts_.Folders();
     const QString path =
         prompts_.OpenFile(this, QStringLiteral("明細ファイルを選ぶ"),
-                          QStringLiteral("CSVファイル (*.csv *.txt *.tsv);;すべてのファイル (*)"));
-    if (!path.isEmpty())
-        OpenStatement(path);
+                          QStringLiteral("CSVファイル (*.csv *.txt *.tsv);;すべてのファイル (*)"),
+                          folders.StartFolder(platform::FilePurpose::Statement));
+    if (path.isEmpty())
+        return;
+    folders.Remember(platform::FilePurpose::Statement, path, false);
+    OpenStatement(path);
 }
 
 void Tstatementform::OpenStatement(const QString& path) {

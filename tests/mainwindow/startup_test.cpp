@@ -1,4 +1,6 @@
+#include "csvexport/saveform.h"
 #include "fixture.h"
+#include "platform/userfolders.h"
 
 #include <QAccessible>
 #include <QToolButton>
@@ -236,6 +238,53 @@ TEST_F(MainFormTest, BackupAndRestoreCommands) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(MonthText("202403"), "20240301,食費,,100,\r\n20240305,食費,,40,\r\n");
     EXPECT_EQ(testsupport::ReadBytes(home / "ini.ini"), testsupport::ReadBytes(backup / "ini.ini"));
+}
+
+// Each kind of file chooser starts where it last chose, also after a restart (ini.ini keeps
+// the folders), and never in a folder that is gone.
+TEST_F(MainFormTest, FileChoosersStartWhereTheyLastChose) {
+    ASSERT_TRUE(Start());
+    const QString documents = platform::DocumentsFolder();
+    testsupport::TempDir elsewhere;
+    const std::filesystem::path backups = elsewhere / "backups";
+    const std::filesystem::path exports = elsewhere / "csv";
+    std::filesystem::create_directories(backups);
+    std::filesystem::create_directories(exports);
+    const QString backupFolder = QString::fromStdString(backups.string());
+    prompts.dialogHandler = [](QDialog& dialog) {  // the export's options: Enter takes them
+        if (!qobject_cast<csvexport::Tsaveform*>(&dialog))
+            return int(QDialog::Rejected);
+        auto* first = dialog.findChild<QAbstractButton*>("RadioButton1");
+        first->setChecked(true);
+        QTest::keyClick(first, Qt::Key_Return);
+        return dialog.result();
+    };
+
+    prompts.folderToChoose = backupFolder;
+    Find<QAction>("backup1")->trigger();
+    EXPECT_EQ(prompts.lastStart, documents);  // first time: the documents folder
+    prompts.fileToSave = QString::fromStdString((exports / "march.csv").string());
+    Find<QAction>("CSV1")->trigger();
+    EXPECT_TRUE(prompts.lastProposed.startsWith(documents + "/"))
+        << prompts.lastProposed.toStdString();
+    prompts.folderToChoose.clear();  // cancelled: remembers nothing
+    Find<QAction>("backup1")->trigger();
+    EXPECT_EQ(prompts.lastStart, backupFolder);
+    Find<QAction>("CSV1")->trigger();
+    EXPECT_EQ(prompts.lastProposed, QString::fromStdString((exports / "202403.csv").string()));
+
+    // After a restart too; a folder that is gone is not proposed.
+    form->close();
+    const std::string ini = testsupport::ReadBytes(home / "ini.ini");
+    EXPECT_NE(ini.find("[Folders]"), std::string::npos) << ini;
+    form.reset();
+    prompts.lastStart.clear();
+    ASSERT_TRUE(Start());
+    Find<QAction>("backup1")->trigger();
+    EXPECT_EQ(prompts.lastStart, backupFolder);
+    std::filesystem::remove_all(backups);
+    Find<QAction>("backup1")->trigger();
+    EXPECT_EQ(prompts.lastStart, documents);
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ public:
         return dialogHandler(dialog);
     }
 
-    QString OpenFile(QWidget*, const QString&, const QString& filter) override {
+    QString OpenFile(QWidget*, const QString&, const QString& filter,
+                     const QString& start) override {
         lastFilter = filter;
+        lastStart = start;
         return fileToOpen;
     }
 
@@ -57,10 +59,13 @@ public:
         return fileToSave;
     }
 
-    QString ChooseFolder(QWidget*, const QString&, const QString&) override {
+    QString ChooseFolder(QWidget*, const QString&, const QString& start) override {
+        lastStart = start;
         return folderToChoose;
     }
     QString folderToChoose;
+    // Where the last open-file or folder chooser started.
+    QString lastStart;
 
     // The print dialogs: the handler plays the user's part (chooses a PDF file, say).
     bool PrintDialog(QWidget*, QPrinter& printer) override {
