@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Daily use of the real program under Xvfb, by keys alone (xdotool), checked from outside:
 # every accepted edit is in the month file at once, an amount typed as "1,280" is stored as
-# 1280, Ctrl+Z and Ctrl+Shift+Z take it back and make it again, F2 keeps a cell's text, a row without its amount is not left behind unasked, the
+# 1280, Ctrl+Z and Ctrl+Shift+Z take it back and make it again, F2 keeps a cell's text, 摘要
+# takes typed text, a key typed right after a click on a cell goes in whole, Enter presses
+# the focused button, a row without its amount is not left behind unasked, the
 # window menu opens with F10, and the category editor closes with Escape.
 #   dailyuse.sh VANTREL_EXECUTABLE SETTING_DAT
 set -euo pipefail
@@ -70,6 +72,27 @@ xdotool key Up; sleep 0.2; xdotool key End; sleep 0.2
 xdotool key F2; sleep 0.3; xdotool type --delay 50 'X'; xdotool key Return; sleep 0.5
 expected="$(printf '%s,\x90\x48\x94\xEF,,1280,lunchX\r\n' "$today")"
 [ "$(cat "$file")" = "$expected" ] || fail "after F2: $(od -c "$file" | head)"
+
+# 摘要 takes typed text; then a click on the current 金額 cell and "500" typed at once: the
+# key opens the editor and goes in whole.
+xdotool key Up; sleep 0.2; xdotool key Left Left Left Right; sleep 0.2
+xdotool type --delay 50 'Cafe'; xdotool key Return; sleep 0.4
+xdotool mousemove --window "$win" 331 205 click 1
+xdotool type --delay 30 '500'; xdotool key Return; sleep 0.5
+expected="$(printf '%s,\x90\x48\x94\xEF,Cafe,500,lunchX\r\n' "$today")"
+[ "$(cat "$file")" = "$expected" ] || fail "after 摘要 and a click on 金額: $(od -c "$file" | head)"
+
+# The budgets (Ctrl+B): an amount, then Tab to 保存して閉じる and Enter presses it.
+xdotool key ctrl+b
+wait_window 予算設定 >/dev/null || fail "Ctrl+B opened no budget window"
+sleep 0.4
+xdotool key F2; sleep 0.2; xdotool type --delay 30 '3000'; xdotool key Return; sleep 0.3
+xdotool key Tab; sleep 0.2; xdotool key Return; sleep 0.6
+LC_ALL=C grep -q "$(printf '^\x90\x48\x94\xEF,3000\r$')" "$home/budget.dat" 2>/dev/null ||
+    fail "Enter on 保存して閉じる wrote no budget: $(od -c "$home/budget.dat" 2>&1 | head)"
+xdotool search --onlyvisible --name '^予算設定$' >/dev/null 2>&1 &&
+    fail "the budget window stayed open"
+focus
 
 # F10 opens the window menu; Escape closes it.
 before="$(visible)"
