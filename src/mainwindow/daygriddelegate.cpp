@@ -45,6 +45,7 @@ public:
         completer->setCompletionMode(QCompleter::PopupCompletion);
         completer->setModelSorting(QCompleter::UnsortedModel);
         completer->setMaxVisibleItems(12);
+        completer->popup()->setFont(parent->font());  // the grid's own size
         setCompleter(completer);
         choices_ = choices;
     }
