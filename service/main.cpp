@@ -5,6 +5,13 @@
 //   GET  ?action=resend&id=ID&pass=PASS            the last batch a remove=1 get sent
 //   GET  (no action)                              a form to record an entry from a browser
 //   POST action=add&id=..&pass=..&date=..&category=..&description=..&amount=..&memo=..
+//        [&uid=..]
+//   POST action=get|resend&...                    as the GETs, the password out of the URL
+//
+// With ids=1 a get or resend gives each entry the service kept with an identity as a sixth
+// field: "s:N" (the ID's own sequence) or "u:UID" (the uid a phone sent with it, kept as
+// sent). An add repeating a uid already kept is answered as done and stores nothing, so a
+// phone may send again after any break. Without ids=1 the lines are the five fields alone.
 
 #include "params.h"
 #include "store.h"
@@ -215,11 +222,41 @@ std::unique_ptr<service::Store> OpenId(const Params& params, bool registerNew) {
     const std::optional<std::filesystem::path> root = StoreRoot();
     if (!root)
         return nullptr;
-    auto store = std::make_unique<service::Store>(*root, Param(params, "id"), std::time(nullptr));
+    auto store = std::make_unique<service::Store>(*root, Param(params, "id"), std::time(nullptr),
+                                                  Env("REMOTE_ADDR"));
     const std::string pass = Param(params, "pass");
     if (!Granted(*store, registerNew ? store->CheckOrRegister(pass) : store->Check(pass)))
         return nullptr;
     return store;
+}
+
+// The entries as a client without identities reads them: a line kept with an identity loses
+// its sixth field, and is then the very line an older service kept.
+std::string WithoutIdentities(std::string_view entries) {
+    std::string out;
+    size_t from = 0;
+    while (from < entries.size()) {
+        size_t end = entries.find('\n', from);
+        end = end == std::string_view::npos ? entries.size() : end + 1;
+        std::string_view line = entries.substr(from, end - from);
+        from = end;
+        std::string_view text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.remove_suffix(1);
+        const size_t comma = text.rfind(',');
+        if (comma != std::string_view::npos && ledger::SplitLine(text).size() == 6 &&
+            service::IsIdentity(text.substr(comma + 1))) {
+            out.append(text.substr(0, comma));
+            out.append(line.substr(text.size()));
+        } else {
+            out.append(line);
+        }
+    }
+    return out;
+}
+
+std::string AsAsked(const Params& params, const std::string& entries) {
+    return Param(params, "ids") == "1" ? entries : WithoutIdentities(entries);
 }
 
 // `head`: the request was HEAD, whose reply carries no body, so nothing was sent and
@@ -239,7 +276,8 @@ void Get(const Params& params, bool head) {
     // Entries are forgotten only once the reply has gone out whole; the ID stays locked in
     // between, so nothing recorded meanwhile can be lost. What was forgotten is kept as the
     // last batch, which an import that broke off on its way fetches again (Resend).
-    if (Reply("200 OK", "text/plain; charset=Shift_JIS", entries, false) && remove == "1" && !head)
+    if (Reply("200 OK", "text/plain; charset=Shift_JIS", AsAsked(params, entries), false) &&
+        remove == "1" && !head)
         store->RemoveSent(entries);
 }
 
@@ -249,7 +287,8 @@ void Resend(const Params& params) {
     if (!CheckCredentials(params))
         return;
     if (const std::unique_ptr<service::Store> store = OpenId(params, false))
-        Reply("200 OK", "text/plain; charset=Shift_JIS", store->LastBatch(), false);
+        Reply("200 OK", "text/plain; charset=Shift_JIS", AsAsked(params, store->LastBatch()),
+              false);
 }
 
 void Add(const Params& params) {
@@ -277,19 +316,36 @@ void Add(const Params& params) {
         Refuse("400 Bad Request", "金額は整数で入れてください。");
         return;
     }
+    const std::string uid = Param(params, "uid");
+    if (!uid.empty() && !service::IsIdentity("u:" + uid)) {
+        Refuse("400 Bad Request", "uid は英数字と . _ - の 64 文字までです。");
+        return;
+    }
     const std::string id = Param(params, "id");
     const std::unique_ptr<service::Store> store = OpenId(params, true);
     if (!store)
         return;
-    if (!store->Append(ledger::JoinLine({ledger::Yyyymmdd(*date), Param(params, "category"),
-                                         Param(params, "description"), Param(params, "amount"),
-                                         Param(params, "memo")}))) {
+    const std::string line = ledger::JoinLine({ledger::Yyyymmdd(*date), Param(params, "category"),
+                                               Param(params, "description"),
+                                               Param(params, "amount"), Param(params, "memo")});
+    if (!uid.empty() && store->HasIdentity("u:" + uid)) {
+        // Sent again after a break: it was kept the first time.
+        FormPage("記録済みです: " + ledger::Yyyymmdd(*date) + " " +
+                     ledger::FromCp932(Param(params, "category")) + " " +
+                     ledger::FromCp932(Param(params, "amount")),
+                 ledger::FromCp932(id));
+        return;
+    }
+    const std::string identity = uid.empty() ? store->NextIdentity() : "u:" + uid;
+    if (!store->Append(line + "," + identity)) {
         // Past this the import could not fetch the ID's entries at once.
         Refuse(
             "507 Insufficient Storage",
             "この ID に記録されたデータが多すぎます。Vantrel で取り込んでから記録してください。");
         return;
     }
+    if (!uid.empty())
+        store->NoteIdentity(identity);
     FormPage("記録しました: " + ledger::Yyyymmdd(*date) + " " +
                  ledger::FromCp932(Param(params, "category")) + " " +
                  ledger::FromCp932(Param(params, "amount")),
@@ -354,11 +410,16 @@ void Serve() {
             return;
         }
         const auto params = service::ParseParams(body, true);
-        if (!params || Param(*params, "action") != "add") {
+        const std::string action = params ? Param(*params, "action") : std::string();
+        if (action == "add") {
+            Add(*params);
+        } else if (action == "get") {
+            Get(*params, false);
+        } else if (action == "resend") {
+            Resend(*params);
+        } else {
             Refuse("400 Bad Request", "入力の形が正しくありません。");
-            return;
         }
-        Add(*params);
         return;
     }
     if (method != "GET" && method != "HEAD") {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -107,27 +108,38 @@ void SyncFolder(const std::filesystem::path& folder) {
         Fail(folder, error);
 }
 
-// The attempts a lock file holds: one "hexid count first" line per ID that failed lately.
+// The attempts a lock file holds: one "hexid count first hexsource" line per ID and source
+// that failed lately ("-" for no source).
 struct Attempts {
     std::string hexId;
     int count = 0;
     long long first = 0;
+    std::string hexSource = "-";
 };
 
 std::vector<Attempts> ReadAttempts(int lockFd) {
-    std::istringstream lines(ReadAll(lockFd));
     std::vector<Attempts> all;
-    for (Attempts a; lines >> a.hexId;) {
-        lines >> a.count >> a.first;
+    std::istringstream lines(ReadAll(lockFd));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        Attempts a;
+        if (!(fields >> a.hexId >> a.count >> a.first))
+            continue;
+        if (!(fields >> a.hexSource))
+            a.hexSource = "-";
         all.push_back(a);
     }
     return all;
 }
 
+std::string SourceKey(std::string_view source) {
+    return source.empty() ? std::string("-") : Hex(source);
+}
+
 }  // namespace
 
-Store::Store(std::filesystem::path root, std::string id, std::time_t now)
-    : root_(std::move(root)), id_(std::move(id)), now_(now) {
+Store::Store(std::filesystem::path root, std::string id, std::time_t now, std::string source)
+    : root_(std::move(root)), id_(std::move(id)), now_(now), source_(std::move(source)) {
     std::error_code ec;
     std::filesystem::create_directories(root_ / "locks", ec);
     if (ec)
@@ -143,10 +155,12 @@ Store::Store(std::filesystem::path root, std::string id, std::time_t now)
             Fail(lockPath, error);
         }
     }
-    // This ID's failed attempts within the window.
+    // This ID's failed attempts from this source within the window.
     const std::string hex = Hex(id_);
+    const std::string from = SourceKey(source_);
     for (const Attempts& a : ReadAttempts(lockFd_)) {
-        if (a.hexId == hex && now_ - static_cast<std::time_t>(a.first) < kFailureWindow) {
+        if (a.hexId == hex && a.hexSource == from &&
+            now_ - static_cast<std::time_t>(a.first) < kFailureWindow) {
             failures_ = a.count;
             firstFailure_ = static_cast<std::time_t>(a.first);
         }
@@ -221,14 +235,18 @@ void Store::ClearFailures() {
 // way loses only attempts, never entries.
 void Store::WriteAttempts() {
     const std::string hex = Hex(id_);
+    const std::string from = SourceKey(source_);
     std::string kept;
     for (const Attempts& a : ReadAttempts(lockFd_)) {
-        if (a.hexId != hex && now_ - static_cast<std::time_t>(a.first) < kFailureWindow)
-            kept += a.hexId + ' ' + std::to_string(a.count) + ' ' + std::to_string(a.first) + '\n';
+        if ((a.hexId != hex || a.hexSource != from) &&
+            now_ - static_cast<std::time_t>(a.first) < kFailureWindow) {
+            kept += a.hexId + ' ' + std::to_string(a.count) + ' ' + std::to_string(a.first) + ' ' +
+                    a.hexSource + '\n';
+        }
     }
     if (failures_ > 0) {
         kept += hex + ' ' + std::to_string(failures_) + ' ' +
-                std::to_string(static_cast<long long>(firstFailure_)) + '\n';
+                std::to_string(static_cast<long long>(firstFailure_)) + ' ' + from + '\n';
     }
     if (::ftruncate(lockFd_, 0) != 0 ||
         ::pwrite(lockFd_, kept.data(), kept.size(), 0) != static_cast<ssize_t>(kept.size())) {
@@ -242,7 +260,8 @@ void Store::RemoveLeftovers() const {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
         const std::string name = entry.path().filename().string();
-        for (const char* target : {".entries.csv.", ".sent.csv.", ".password."}) {
+        for (const char* target :
+             {".entries.csv.", ".sent.csv.", ".password.", ".sequence.", ".identities."}) {
             if (name.starts_with(target) && name.size() == std::strlen(target) + 6) {
                 std::error_code ignored;
                 std::filesystem::remove(entry.path(), ignored);
@@ -315,6 +334,48 @@ void Store::RemoveSent(std::string_view sent) {
     }
     Write(Folder() / "sent.csv", sent);
     Write(Folder() / "entries.csv", std::string_view(entries).substr(sent.size()));
+}
+
+bool Store::HasIdentity(std::string_view identity) const {
+    const std::string field = "," + std::string(identity) + "\r\n";
+    if (Entries().find(field) != std::string::npos)
+        return true;
+    std::istringstream lines(ReadOrEmpty(Folder() / "identities"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kept;
+        long long when = 0;
+        if (fields >> kept >> when && kept == identity &&
+            now_ - static_cast<std::time_t>(when) < kIdentityDays * 24 * 60 * 60)
+            return true;
+    }
+    return false;
+}
+
+std::string Store::NextIdentity() {
+    const std::filesystem::path path = Folder() / "sequence";
+    long long next = 1;
+    std::istringstream(ReadOrEmpty(path)) >> next;
+    next = std::max(next, 1LL);
+    // Taken before the entry is written: a kill in between leaves a gap, never a repeat.
+    Write(path, std::to_string(next + 1) + "\n");
+    return "s:" + std::to_string(next);
+}
+
+void Store::NoteIdentity(std::string_view identity) {
+    const std::filesystem::path path = Folder() / "identities";
+    std::string kept;
+    std::istringstream lines(ReadOrEmpty(path));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string other;
+        long long when = 0;
+        if (fields >> other >> when &&
+            now_ - static_cast<std::time_t>(when) < kIdentityDays * 24 * 60 * 60)
+            kept += line + '\n';
+    }
+    kept += std::string(identity) + ' ' + std::to_string(static_cast<long long>(now_)) + '\n';
+    Write(path, kept);
 }
 
 std::string Store::LastBatch() const {

@@ -20,7 +20,9 @@ class Store {
 public:
     // Creates what is missing and waits for the ID's lock. Throws std::runtime_error with the
     // path and the reason.
-    Store(std::filesystem::path root, std::string id, std::time_t now);
+    // `source` is the client's address: failed passwords are counted per ID and address, so a
+    // guesser elsewhere never locks out the owner's phone or program.
+    Store(std::filesystem::path root, std::string id, std::time_t now, std::string source = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -38,8 +40,18 @@ public:
     // Seconds until a throttled ID is answered again.
     std::time_t RetryAfter() const;
 
-    // The ID's lines as kept (empty for none).
+    // The ID's lines as kept (empty for none). Each line the service kept with an identity
+    // has it as a sixth field ("s:12" given by the service, "u:..." sent by the phone).
     std::string Entries() const;
+
+    // Whether an identity a phone sent is kept already (in the entries, or seen within
+    // kIdentityDays): an add that repeats it stores nothing.
+    static constexpr int kIdentityDays = 90;
+    bool HasIdentity(std::string_view identity) const;
+    // The next identity of the ID's own sequence ("s:1", "s:2", ...), durably taken.
+    std::string NextIdentity();
+    // Notes an identity a phone sent, after its entry was appended.
+    void NoteIdentity(std::string_view identity);
     // Adds one line (without its line break) durably, without rewriting what is kept. False,
     // and nothing added, when the entries would grow past what the import can fetch at once.
     // Throws std::runtime_error.
@@ -64,9 +76,11 @@ private:
     std::filesystem::path root_;
     std::string id_;
     std::time_t now_;
+    std::string source_;
     int lockFd_ = -1;
-    // The failed attempts of this ID in the current window, kept in the lock file beside those
-    // of the other IDs that share it: "hexid count first" lines.
+    // The failed attempts of this ID from this source in the current window, kept in the lock
+    // file beside those of the other IDs and sources that share it: "hexid count first
+    // hexsource" lines (an older service wrote no source).
     int failures_ = 0;
     std::time_t firstFailure_ = 0;
 };

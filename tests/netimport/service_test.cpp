@@ -57,6 +57,12 @@ protected:
                        "VANTREL_SERVICE_DATA=" + data.path().string()},
                       body);
     }
+    std::string RunFrom(const std::string& address, const std::string& query) {
+        return RunCgi(VANTREL_CGI,
+                      {"REQUEST_METHOD=GET", "QUERY_STRING=" + query, "CONTENT_LENGTH=0",
+                       "REMOTE_ADDR=" + address, "VANTREL_SERVICE_DATA=" + data.path().string()},
+                      "");
+    }
     std::string Add(const std::string& id, const std::string& pass, const std::string& fields) {
         return Run("POST", "", "action=add&id=" + id + "&pass=" + pass + "&" + fields);
     }
@@ -187,6 +193,48 @@ TEST_F(CgiTest, PasswordGuessingIsSlowedPerId) {
     EXPECT_EQ(Body(Run("GET", "action=get&id=other&pass=pw&remove=0")), "20240305,a,,1,\r\n");
 }
 
+// Each entry gets an identity: the ID's sequence, or the uid the phone sent, kept as sent. A
+// client asking with ids=1 reads it as a sixth field; any other reads the five fields as
+// before. An add repeating a uid stores nothing, also after the entry was fetched.
+TEST_F(CgiTest, EntriesCarryIdentitiesAndARepeatedUidIsKeptOnce) {
+    EXPECT_TRUE(
+        Add("me", "pw", "date=20240305&category=a&amount=1&memo=x").starts_with("Status: 200"));
+    for (int k = 0; k < 2; ++k) {
+        const std::string reply = Add("me", "pw", "date=20240305&category=a&amount=1&uid=ph1-7");
+        EXPECT_TRUE(reply.starts_with("Status: 200")) << k;
+    }
+    EXPECT_TRUE(Add("me", "pw", "date=20240305&category=a&amount=1&uid=bad,uid")
+                    .starts_with("Status: 400"));
+    const std::string plain = "20240305,a,,1,x\r\n20240305,a,,1,\r\n";
+    const std::string withIds = "20240305,a,,1,x,s:1\r\n20240305,a,,1,,u:ph1-7\r\n";
+    EXPECT_EQ(Body(Run("GET", "action=get&id=me&pass=pw&remove=0")), plain);
+    EXPECT_EQ(Body(Run("GET", "action=get&id=me&pass=pw&remove=0&ids=1")), withIds);
+    // The password out of the URL: the same actions in a POST body.
+    EXPECT_EQ(Body(Run("POST", "", "action=get&id=me&pass=pw&remove=1&ids=1")), withIds);
+    EXPECT_EQ(Body(Run("POST", "", "action=resend&id=me&pass=pw")), plain);
+    EXPECT_TRUE(Run("POST", "", "action=get&id=me&pass=bad&remove=1").starts_with("Status: 403"));
+    // Sent again after the fetch: still known, nothing stored.
+    EXPECT_TRUE(
+        Add("me", "pw", "date=20240305&category=a&amount=1&uid=ph1-7").starts_with("Status: 200"));
+    EXPECT_TRUE(Add("me", "pw", "date=20240306&category=b&amount=2").starts_with("Status: 200"));
+    EXPECT_EQ(Body(Run("GET", "action=get&id=me&pass=pw&remove=0&ids=1")),
+              "20240306,b,,2,,s:2\r\n");
+}
+
+// Wrong passwords from one address slow that address only: the owner's phone and program,
+// elsewhere, keep working while the guesser waits.
+TEST_F(CgiTest, AGuesserElsewhereDoesNotLockTheOwnerOut) {
+    Add("me", "pw", "date=20240305&category=a&amount=1");
+    for (int k = 0; k < 12; ++k)
+        EXPECT_TRUE(RunFrom("203.0.113.9", "action=get&id=me&pass=guess&remove=0")
+                        .starts_with("Status: 403"));
+    const std::string guesser = RunFrom("203.0.113.9", "action=get&id=me&pass=pw&remove=0");
+    EXPECT_NE(guesser.find("\r\nRetry-After: "), std::string::npos);
+    const std::string owner = RunFrom("198.51.100.4", "action=get&id=me&pass=pw&remove=0");
+    EXPECT_TRUE(owner.starts_with("Status: 200")) << owner.substr(0, 60);
+    EXPECT_EQ(Body(owner), "20240305,a,,1,\r\n");
+}
+
 // The password is kept as a yescrypt hash; a hash an earlier version kept still opens the ID.
 TEST_F(CgiTest, PasswordsAreHashedSlowlyAndOldHashesStillWork) {
     Add("me", "pw", "date=20240305&category=a&amount=1");
@@ -212,7 +260,7 @@ TEST_F(CgiTest, AddsAppendWholeLinesUpToWhatTheImportCanFetch) {
     testsupport::WriteBytes(folder / ".keep.txt", "not ours");
     EXPECT_TRUE(Add("me", "pw", "date=20240307&category=c&amount=3").starts_with("Status: 200"));
     EXPECT_EQ(testsupport::ReadBytes(folder / "entries.csv"),
-              "20240305,a,,1,\r\n20240307,c,,3,\r\n");
+              "20240305,a,,1,\r\n20240307,c,,3,,s:2\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / ".entries.csv.Ab12cD"));
     EXPECT_TRUE(std::filesystem::exists(folder / ".keep.txt"));
 
