@@ -24,4 +24,16 @@ std::optional<std::string> RefuseExchangeText(std::string_view cp932, size_t max
     return std::nullopt;
 }
 
+bool IsEntryIdentity(std::string_view text) {
+    if (text.size() < 3 || text.size() > 66 || (text[0] != 's' && text[0] != 'u') || text[1] != ':')
+        return false;
+    for (char c : text.substr(2)) {
+        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                        (c >= 'A' && c <= 'Z') || c == '.' || c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace ledger

@@ -30,4 +30,10 @@ inline constexpr size_t kMaxExchangeBytes = 10 * 1024 * 1024;
 // those for characters its form encoding lacks), at most maxBytes bytes.
 std::optional<std::string> RefuseExchangeText(std::string_view cp932, size_t maxBytes);
 
+// Whether text is an entry's identity as the service writes it in a sixth field: "s:" (the
+// service's own sequence) or "u:" (what a phone sent) and 1 to 64 letters, digits, ".", "_"
+// or "-", nothing a line's separators or quotes could take. A sixth field of any other form
+// is no identity: the line is read as an older service's.
+bool IsEntryIdentity(std::string_view text);
+
 }  // namespace ledger

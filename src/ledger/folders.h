@@ -48,7 +48,7 @@ struct ProgramFolders {
     // The files of the book's folder beyond the category list and ini.ini that a backup
     // carries when they exist, by name.
     static constexpr const char* kExtraBookFiles[] = {"budget.dat", "recurring.dat", "import.dat",
-                                                      "undo.dat"};
+                                                      "undo.dat",   "netseen.dat",   "netheld.dat"};
     // The list of changes that undo and redo walk (see UndoJournal).
     std::filesystem::path UndoFile() const { return program / "undo.dat"; }
     // The network import's last reply, kept after each request.

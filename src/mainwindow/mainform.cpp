@@ -22,7 +22,9 @@
 #include "ledger/accountingmonth.h"
 #include "ledger/fileerror.h"
 #include "netimport/importfromservice.h"
+#include "netimport/netimport.h"
 #include "netimport/replystate.h"
+#include "netimport/seenentries.h"
 #include "platform/buttonkeys.h"
 #include "platform/calculator.h"
 #include "platform/errortext.h"
@@ -273,6 +275,15 @@ bool Tmainform::FormCreate() {
         return false;
     // The file choosers start where they last chose.
     prompts_.Folders().Read(state_.ini);
+    // Entries from the service that a kill left on their way into a month file are settled
+    // now, by that file, before any edit could change it.
+    try {
+        netimport::SeenEntries::Load(netimport::SeenFile(state_.folders.NetWorkFile()),
+                                     state_.store, clock_.Today());
+    } catch (const ledger::FileError& e) {
+        prompts_.Error(this, platform::FileErrorText(
+                                 QStringLiteral("NET機能の取り込み記録を読めません。"), e));
+    }
 
     // The dialogs are made on first use: the start shows the same window sooner.
     page_->ShowPage(state_.pageDate);

@@ -226,9 +226,17 @@ Tfnet::Outcome Tfnet::Request(RequestKind kind) {
     const std::string& storeError = fetched.storeError;
 
     if (failure) {
-        QString text = QStringLiteral("Failed : %1 %2")
-                           .arg(failure->status)
-                           .arg(QString::fromStdString(failure->reason));
+        // A status only when the server sent one; a failure here says what happened and how
+        // much had come, never a status the server did not send.
+        QString text = failure->answered
+                           ? QStringLiteral("Failed : %1 %2")
+                                 .arg(failure->status)
+                                 .arg(QString::fromStdString(failure->reason))
+                           : QStringLiteral("Failed : %1 (%2)")
+                                 .arg(QString::fromStdString(failure->reason),
+                                      received == 0 ? QStringLiteral("no reply received")
+                                                    : QStringLiteral("%L1 bytes received")
+                                                          .arg(static_cast<qulonglong>(received)));
         if (!storeError.empty())
             text += QStringLiteral(" (") + QString::fromStdString(workFile_.string()) +
                     QStringLiteral(": ") + QString::fromLocal8Bit(storeError.c_str()) +

@@ -82,6 +82,24 @@ MergeResult MergeAndReport(QWidget& window, const ledger::MonthStore& store,
             &window, LineList(QStringLiteral("次のデータは家計簿に書き込めませんでした（%1 件）。"),
                               merged.unsaved, replyFile));
     }
+    if (!merged.held.empty()) {
+        // Never dropped in silence: kept in the held file until the user decides.
+        QString text =
+            QStringLiteral("次のデータは、そのままでは家計簿に書けないため保留しました（%1 件）。")
+                .arg(merged.held.size());
+        for (size_t i = 0; i < merged.held.size() && i < kListedLines; ++i) {
+            text += QStringLiteral("\n") + ShownLine(merged.held[i].line) + QStringLiteral("（") +
+                    QString::fromStdString(merged.held[i].reason) + QStringLiteral("）");
+        }
+        if (merged.held.size() > kListedLines)
+            text += QStringLiteral("\n…");
+        text += QStringLiteral(
+                    "\n\n保留したデータは消えません。費目リストに費目を加えるか、行の費目を直して"
+                    "から取り込めるよう、次のファイルに残しています。\n") +
+                QString::fromStdString(HeldFile(replyFile).string());
+        prompts.Message(&window, QStringLiteral("NET機能"), text, platform::Prompts::Icon::Warning,
+                        platform::Prompts::Buttons::Ok);
+    }
     if (!merged.refused.empty()) {
         prompts.Error(&window, LineList(QStringLiteral("次の行は家計簿に書ける文字や長さではない"
                                                        "ため、取り込みませんでした（%1 件）。"),
@@ -180,6 +198,16 @@ ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
                                              "データを受け取り直します。\n")
                                   .arg(merged.added) +
                               FilePlace(replyFile));
+        } else if (!request->resend) {
+            // What the import did, counted: written, kept for a decision, already there.
+            QString text = QStringLiteral("家計簿に加えました（%1 件）。").arg(merged.added);
+            if (!merged.held.empty())
+                text += QStringLiteral("\n%1 件は保留しました。").arg(merged.held.size());
+            if (merged.alreadyThere > 0)
+                text +=
+                    QStringLiteral("\n%1 件はすでに家計簿にありました。").arg(merged.alreadyThere);
+            prompts.Message(&window, QStringLiteral("NET機能"), text,
+                            platform::Prompts::Icon::Information, platform::Prompts::Buttons::Ok);
         } else if (request->resend) {
             QString text = QStringLiteral(
                                "前回途中で終わった取り込みのデータを受け取り直し、"

@@ -6,8 +6,11 @@
 #include "ledger/fileerror.h"
 #include "ledger/textfile.h"
 #include "netimport/queryvalue.h"
+#include "netimport/seenentries.h"
 
+#include <ctime>
 #include <optional>
+#include <set>
 
 namespace netimport {
 
@@ -43,22 +46,95 @@ std::optional<std::string> RefusedField(const std::vector<std::string>& fields) 
     return std::nullopt;
 }
 
+ledger::Date Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 // Appends a run of entries of one day to that day and saves it once, which leaves the file
-// as saving after each entry would.
-void AddToDay(const ledger::MonthStore& store, const std::vector<ReplyEntry>& run,
+// as saving after each entry would. Entries with an identity go in unless the book has them
+// (each once, whatever they say); the others as before, not when identical to one of the day.
+void AddToDay(const ledger::MonthStore& store, SeenEntries& seen,
+              const std::vector<ReplyEntry>& run, std::set<std::string>& inThisReply,
               MergeResult& result) {
     if (run.empty())
         return;
+    std::vector<ledger::DayRow> known;
+    std::vector<std::string> identities;
+    std::vector<const ReplyEntry*> plain;
+    for (const ReplyEntry& e : run) {
+        if (e.identity.empty()) {
+            plain.push_back(&e);
+        } else if (seen.Has(e.identity) || !inThisReply.insert(e.identity).second) {
+            ++result.alreadyThere;
+        } else {
+            known.push_back(e.cells);
+            identities.push_back(e.identity);
+        }
+    }
+    const ledger::Date& day = run.front().date;
+    if (!known.empty()) {
+        try {
+            seen.Begin(day, identities);
+        } catch (const ledger::FileError& e) {
+            // Not noted as on its way: not written, so that it is never written twice.
+            for (const ReplyEntry& entry : run) {
+                if (!entry.identity.empty())
+                    result.unsaved.push_back(UnsavedLine{entry.line, e.what()});
+            }
+            known.clear();
+        }
+    }
+    if (!known.empty()) {
+        try {
+            result.added += store.AppendToDay(day, known, false);
+        } catch (const ledger::FileError& e) {
+            seen.Failed();
+            for (const ReplyEntry& entry : run) {
+                if (!entry.identity.empty())
+                    result.unsaved.push_back(UnsavedLine{entry.line, e.what()});
+            }
+            known.clear();
+        }
+        if (!known.empty())
+            seen.Done();  // a failure here leaves the P lines: the next load settles them
+    }
+    if (plain.empty())
+        return;
     try {
         std::vector<ledger::DayRow> rows;
-        for (const ReplyEntry& e : run)
-            rows.push_back(e.cells);
-        const int added = store.AppendToDay(run.front().date, rows, true);
+        for (const ReplyEntry* e : plain)
+            rows.push_back(e->cells);
+        const int added = store.AppendToDay(day, rows, true);
         result.added += added;
         result.alreadyThere += static_cast<int>(rows.size()) - added;
     } catch (const ledger::FileError& e) {
-        for (const ReplyEntry& entry : run)
-            result.unsaved.push_back(UnsavedLine{entry.line, e.what()});
+        for (const ReplyEntry* entry : plain)
+            result.unsaved.push_back(UnsavedLine{entry->line, e.what()});
+    }
+}
+
+// Adds the held lines to the held file; a line held already (the same bytes) is not added
+// twice. Returns false (and `why`) when the file could not be written.
+bool KeepHeld(const std::filesystem::path& file, const std::vector<UnsavedLine>& held,
+              std::string& why) {
+    if (held.empty())
+        return true;
+    try {
+        std::vector<std::string> lines =
+            ledger::SplitTextLines(ledger::ReadWholeFile(file).value_or(std::string()));
+        const std::set<std::string> before(lines.begin(), lines.end());
+        for (const UnsavedLine& h : held) {
+            if (!before.count(h.line))
+                lines.push_back(h.line);
+        }
+        ledger::WriteFileAtomic(file, ledger::JoinLines(lines));
+        return true;
+    } catch (const ledger::FileError& e) {
+        why = e.what();
+        return false;
     }
 }
 
@@ -72,6 +148,8 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
     request += "&pass=";
     request += netimport::EncodeQueryValue(passwordCp932);
     request += remove ? "&remove=1" : "&remove=0";
+    // Each entry's identity, from a service that keeps them (another ignores the key).
+    request += "&ids=1";
     return request;
 }
 
@@ -82,7 +160,27 @@ std::string ResendUrl(std::string_view url, std::string_view idCp932,
     request += netimport::EncodeQueryValue(idCp932);
     request += "&pass=";
     request += netimport::EncodeQueryValue(passwordCp932);
+    request += "&ids=1";
     return request;
+}
+
+std::filesystem::path SeenFile(const std::filesystem::path& replyFile) {
+    return replyFile.parent_path() / "netseen.dat";
+}
+
+std::filesystem::path HeldFile(const std::filesystem::path& replyFile) {
+    return replyFile.parent_path() / "netheld.dat";
+}
+
+std::optional<std::string> WhyHeld(const std::vector<std::string>& fields,
+                                   const ledger::CategoryList& categories) {
+    if (!EntryDate(fields.at(0)))
+        return "日付が正しくありません";
+    if (categories.CategoryIndex(fields.at(1)) < 0)
+        return "費目が費目リストにありません";
+    if (!ledger::ParseInt(fields.at(3)))
+        return "金額が整数ではありません";
+    return std::nullopt;
 }
 
 std::vector<std::vector<ReplyEntry>> ReadReply(std::string_view bytes,
@@ -98,20 +196,24 @@ std::vector<std::vector<ReplyEntry>> ReadReply(std::string_view bytes,
     std::vector<std::string> fields;
     for (const std::string& line : lines) {
         ledger::SplitLineInto(line, fields);
-        fields.resize(5);  // a field beyond the end reads as empty; a sixth has no place
+        // The service's identity of the entry, when it sent one; fields past it have no place.
+        std::string identity =
+            fields.size() >= 6 && ledger::IsEntryIdentity(fields[5]) ? fields[5] : std::string();
+        fields.resize(5);  // a field beyond the end reads as empty
         if (std::optional<std::string> why = RefusedField(fields)) {
             result.refused.push_back(UnsavedLine{line, *why});
             continue;
         }
-        const std::optional<ledger::Date> date = EntryDate(fields[0]);
-        if (!date || categories.CategoryIndex(fields[1]) < 0 || !ledger::ParseInt(fields[3])) {
+        if (std::optional<std::string> why = WhyHeld(fields, categories)) {
             ++result.skipped;
+            result.held.push_back(UnsavedLine{line, *why});
             continue;
         }
-        if (runs.empty() || runs.back().front().date != *date)
+        const ledger::Date date = *EntryDate(fields[0]);
+        if (runs.empty() || runs.back().front().date != date)
             runs.emplace_back();
-        runs.back().push_back(
-            ReplyEntry{*date, {fields[1], fields[2], fields[3], fields[4]}, line});
+        runs.back().push_back(ReplyEntry{
+            date, {fields[1], fields[2], fields[3], fields[4]}, line, std::move(identity)});
     }
     return runs;
 }
@@ -120,10 +222,22 @@ MergeResult MergeReply(const std::filesystem::path& replyFile, const ledger::Mon
                        const ledger::CategoryList& categories, bool completeLinesOnly) {
     const std::string bytes = ledger::ReadWholeFile(replyFile).value_or(std::string());
     MergeResult result;
-    for (const std::vector<ReplyEntry>& run :
-         ReadReply(bytes, categories, completeLinesOnly, result)) {
-        AddToDay(store, run, result);
+    const std::vector<std::vector<ReplyEntry>> runs =
+        ReadReply(bytes, categories, completeLinesOnly, result);
+    // What cannot be written yet is kept before anything is written: a kill after the merge
+    // must not leave it only in a reply that the next request writes over.
+    std::string heldError;
+    if (!KeepHeld(HeldFile(replyFile), result.held, heldError)) {
+        for (UnsavedLine& h : result.held)
+            result.unsaved.push_back(UnsavedLine{h.line, heldError});
+        result.held.clear();
     }
+    if (runs.empty())
+        return result;
+    SeenEntries seen = SeenEntries::Load(SeenFile(replyFile), store, Today());
+    std::set<std::string> inThisReply;
+    for (const std::vector<ReplyEntry>& run : runs)
+        AddToDay(store, seen, run, inThisReply, result);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,12 @@ namespace netimport {
 // used when ini.ini names none.
 inline constexpr std::string_view kDefaultServiceUrl = "http://localhost/cgi-bin/vantrel.cgi";
 
-// The request: the URL as typed, then action, id, pass and remove, the ID and the password
-// (CP932) escaped by EncodeQueryValue. No separator is added or checked.
+// The request: the URL as typed, then action, id, pass, remove and ids=1 (each entry's
+// identity asked for), the ID and the password (CP932) escaped by EncodeQueryValue. No
+// separator is added or checked.
 std::string RequestUrl(std::string_view url, std::string_view idCp932,
                        std::string_view passwordCp932, bool remove);
-// The request for the last batch the service sent, again: action=resend, id and pass.
+// The request for the last batch the service sent, again: action=resend, id, pass and ids=1.
 std::string ResendUrl(std::string_view url, std::string_view idCp932,
                       std::string_view passwordCp932);
 
@@ -30,8 +32,14 @@ struct UnsavedLine {
 
 struct MergeResult {
     int added = 0;
-    int skipped = 0;           // not an entry: no such date, unknown category, amount not whole
-    int alreadyThere = 0;      // identical in all five fields to an entry of its day: not again
+    int skipped = 0;  // not an entry: no such date, unknown category, amount not whole
+    // Already in the book: an entry whose identity was written before, or (from a service
+    // without identities) one identical in all five fields to an entry of its day.
+    int alreadyThere = 0;
+    // Lines that cannot be written as they stand (a category not in the list, a date that
+    // does not exist, an amount that is no whole number): kept in "netheld.dat" beside the
+    // reply for the user to decide, never dropped. The new ones of this merge, with why.
+    std::vector<UnsavedLine> held;
     bool cutLastLine = false;  // a last line without its line break was left out
     std::vector<UnsavedLine> unsaved;
     // Lines whose text the service itself would not have kept (bytes that are not CP932,
@@ -43,8 +51,16 @@ struct MergeResult {
 struct ReplyEntry {
     ledger::Date date;
     ledger::DayRow cells;
-    std::string line;  // as received
+    std::string line;      // as received
+    std::string identity;  // the service's identity of the entry (a sixth field); empty for none
 };
+
+// The files the merge keeps beside the reply file.
+std::filesystem::path SeenFile(const std::filesystem::path& replyFile);
+std::filesystem::path HeldFile(const std::filesystem::path& replyFile);
+// Why a reply line cannot be written as it stands; nullopt when it can.
+std::optional<std::string> WhyHeld(const std::vector<std::string>& fields,
+                                   const ledger::CategoryList& categories);
 
 // The reply's bytes sorted out as MergeReply does it, without touching a file: the runs of
 // entries of one day in the reply's order (each run is added to its day at once), with the
@@ -54,12 +70,14 @@ std::vector<std::vector<ReplyEntry>> ReadReply(std::string_view bytes,
                                                bool completeLinesOnly, MergeResult& result);
 
 // Adds every valid entry of the reply file to the month file of its date: a line
-// "yyyymmdd,category,description,amount,memo" whose date exists, whose category is in the
-// list (letter case aside) and whose amount is a whole number. Its fields must also pass the
-// exchange's text rules (ledger/exchangetext.h), whichever service sent them. The entry is appended
-// to its day's lines as received, the day saved as the page saves it. A line identical in all five
-// fields to one its day already holds is not added again, so that a reply merged twice (after
-// a broken import is fetched again) adds nothing twice.
+// "yyyymmdd,category,description,amount,memo[,identity]" whose date exists, whose category is
+// in the list (letter case aside) and whose amount is a whole number. Its fields must also pass
+// the exchange's text rules (ledger/exchangetext.h), whichever service sent them. The entry is
+// appended to its day's lines as received, the day saved as the page saves it. An entry with
+// an identity is written once ever (SeenEntries), and never matched by content; one without
+// (an older service) is not added again when identical in all five fields to one its day
+// already holds, so that a reply merged twice adds nothing twice. A line that is no entry as
+// it stands is held (HeldFile) with its reason, not dropped.
 // With completeLinesOnly a last line without a line break is left out: it is what remained
 // of a transfer that broke off, and its amount may be cut short.
 // A month file that cannot be read or written leaves its lines in `unsaved`; the others go on.

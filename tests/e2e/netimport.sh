@@ -83,6 +83,12 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 xdotool search --onlyvisible --name '^NET 機能$' >/dev/null 2>&1 && fail "the dialog stayed open"
+# The import says what it did; Enter closes the message.
+box="$(wait_window NET機能)" || fail "the import said nothing of what it did"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+sleep 0.2
+xdotool key Return
+sleep 0.3
 
 expected_today="$(printf '%s,\x90\x48\x94\xEF,\x83\x70\x83\x93,320,\x92\xA9\r\n' "$today")"
 [ "$(cat "$home/data/${today:0:6}.csv")" = "$expected_today" ] ||

@@ -61,6 +61,16 @@ protected:
 };
 std::unique_ptr<TestWebService> NetImportTest::service;
 
+// An entry a kill left on its way into a month file is settled at start, before the page
+// can change that file: here its write had happened, so it counts as in the book.
+TEST_F(NetImportTest, EntriesLeftOnTheirWayAreSettledAtStart) {
+    WriteMonth("202403", {"20240305,食費,パン,300,"});
+    testsupport::WriteBytes(home / "netseen.dat", "P,202403,0000000000000000,s:7\r\n");
+    ASSERT_TRUE(Start());
+    const std::string seen = testsupport::ReadBytes(home / "netseen.dat");
+    EXPECT_TRUE(seen.starts_with("S,20240305,s:7\r\n")) << seen;
+}
+
 TEST_F(NetImportTest, CheckShowsTheReplyThenImportMergesItIntoEachMonthOnce) {
     ServiceHolds(
         "20240305,食費,パン,300,\r\n"
@@ -87,7 +97,18 @@ TEST_F(NetImportTest, CheckShowsTheReplyThenImportMergesItIntoEachMonthOnce) {
         return QDialog::Accepted;
     };
     Trigger("NET1");
-    ASSERT_TRUE(prompts.shown.empty()) << prompts.shown.front().text.toStdString();
+    // What could not be written as it stands is held and listed; then the counts.
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(
+        "次のデータは、そのままでは家計簿に書けないため保留しました（3 件）。\n"
+        "20040230,食費,無い日,1,（日付が正しくありません）\n"
+        "20240305,不明費目,知らない費目,200,（費目が費目リストにありません）\n"
+        "20240305,食費,半端,1.5,（金額が整数ではありません）"))
+        << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(prompts.shown[1].text, "家計簿に加えました（2 件）。\n3 件は保留しました。");
+    EXPECT_EQ(testsupport::ReadBytes(home / "netheld.dat"),
+              ledger::ToCp932("20040230,食費,無い日,1,\r\n20240305,不明費目,知らない費目,200,\r\n"
+                              "20240305,食費,半端,1.5,\r\n"));
     EXPECT_EQ(shown,
               "20240305,食費,パン,300,\n20240410,給料,四月分,250000,振込\n"
               "20040230,食費,無い日,1,\n20240305,不明費目,知らない費目,200,\n"
@@ -148,7 +169,8 @@ TEST_F(NetImportTest, CancelAbortsARunningRequestThenClosesAndTheSettingsAreKept
         return QDialog::Rejected;
     };
     Trigger("NET1");
-    EXPECT_EQ(afterAbort, QStringLiteral("Failed : 404 Connection aborted on request"));
+    EXPECT_TRUE(afterAbort.startsWith(QStringLiteral("Failed : Connection aborted on request (")))
+        << afterAbort.toStdString();
     EXPECT_TRUE(openAfterAbort);
     const std::string ini = testsupport::ReadBytes(home / "ini.ini");
     EXPECT_NE(ini.find("action=wait"), std::string::npos);  // written back after cancel

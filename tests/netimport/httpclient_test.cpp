@@ -78,7 +78,7 @@ TEST_F(HttpClientTest, FetchesTheReplyAndSendsTheEscapedQueryAsTheServiceReadsIt
     Add("a%26b%3fc%3dd%2be+f%23g", "%82%a0%82%a2%82%a4", "date=20240305&category=x&amount=300");
     Fetched f = Fetch(client, netimport::RequestUrl(service->Url(), id, pass, false));
     ASSERT_FALSE(f.failure) << Describe(f.failure);
-    EXPECT_EQ(f.body, "20240305,x,,300,\r\n");
+    EXPECT_EQ(f.body, "20240305,x,,300,,s:1\r\n");  // with the entry's identity
     EXPECT_GT(f.pumps, 0);
     // On the wire: %26 and %3f escaped by the program, "=" and "+" as typed, the blank and
     // "#" made safe for the request line, Japanese as escapes of its CP932 bytes. (libcurl
@@ -87,7 +87,7 @@ TEST_F(HttpClientTest, FetchesTheReplyAndSendsTheEscapedQueryAsTheServiceReadsIt
     for (char& c : queries)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(queries.find("get action=get&id=a%26b%3fc=d+e%20f%23g&pass=%82%a0%82%a2%82%a4"
-                           "&remove=0\n"),
+                           "&remove=0&ids=1\n"),
               std::string::npos)
         << queries;
 }

@@ -3,6 +3,7 @@
 
 #include "netimport/netimport.h"
 #include "netimport/queryvalue.h"
+#include "netimport/seenentries.h"
 
 #include "ledger/cp932.h"
 #include "support/categories.h"
@@ -42,10 +43,10 @@ TEST(EncodeQueryValue, EscapesOnlyWhatWouldBreakTheQueryAndEveryHighByte) {
 
 TEST(RequestUrl, PutsTheParametersInTheirOrderAfterTheAddressAsTyped) {
     EXPECT_EQ(netimport::RequestUrl("http://h/v.cgi", "me&you", Sjis("あ?"), false),
-              "http://h/v.cgi?action=get&id=me%26you&pass=%82%a0%3f&remove=0");
+              "http://h/v.cgi?action=get&id=me%26you&pass=%82%a0%3f&remove=0&ids=1");
     // No separator is added or checked.
     EXPECT_EQ(netimport::RequestUrl("http://h/v.cgi?x=1", "", "", true),
-              "http://h/v.cgi?x=1?action=get&id=&pass=&remove=1");
+              "http://h/v.cgi?x=1?action=get&id=&pass=&remove=1&ids=1");
 }
 
 class MergeTest : public testing::Test {
@@ -125,6 +126,59 @@ TEST_F(MergeTest, EqualLinesOfOneReplyAreEachAnEntry) {
     r = netimport::MergeReply(both, store, categories, true);
     EXPECT_EQ(r.added, 0);
     EXPECT_EQ(Month("200403"), "20040305,食費,コーヒー,300,\r\n20040305,食費,コーヒー,300,\r\n");
+}
+
+// Entries with the service's identity are each written once, whatever they say: two equal
+// lunches from a phone beside one typed on the desktop make three; the same reply again adds
+// none. A line that cannot be written as it stands is kept with its reason, once.
+TEST_F(MergeTest, EntriesWithIdentitiesAreWrittenOnceEachAndNothingIsDropped) {
+    WriteBytes(dir / "data/202412.csv", Sjis("20241212,食費,昼食,500,\r\n"));
+    const auto file = Reply(
+        "20241212,食費,昼食,500,,s:1\r\n20241212,食費,昼食,500,,u:ph-9\r\n"
+        "20241212,食費,夕食,800,,s:2\r\n20241212,外食,ラーメン,900,,s:3\r\n"
+        "20241212,食費,昼食,500,,s:1\r\n");  // the same entry twice in one reply
+    netimport::MergeResult r = netimport::MergeReply(file, store, categories, true);
+    EXPECT_EQ(r.added, 3);
+    EXPECT_EQ(r.alreadyThere, 1);
+    ASSERT_EQ(r.held.size(), 1u);
+    EXPECT_EQ(r.held[0].reason, "費目が費目リストにありません");
+    EXPECT_EQ(Month("202412"),
+              "20241212,食費,昼食,500,\r\n20241212,食費,昼食,500,\r\n20241212,食費,昼食,500,\r\n"
+              "20241212,食費,夕食,800,\r\n");
+    r = netimport::MergeReply(file, store, categories, true);
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(r.alreadyThere, 4);
+    EXPECT_EQ(ledger::FromCp932(ReadBytes(dir / "netheld.dat")),
+              "20241212,外食,ラーメン,900,,s:3\r\n");
+    // The book's record of them: in the book since today, by identity.
+    const std::string seen = ReadBytes(dir / "netseen.dat");
+    for (const char* identity : {",s:1\r\n", ",u:ph-9\r\n", ",s:2\r\n"})
+        EXPECT_NE(seen.find(identity), std::string::npos) << identity;
+    EXPECT_EQ(seen.find("s:3"), std::string::npos);
+}
+
+// A kill between noting entries as on their way and writing their month file: the next
+// merge asks the month file. Changed since: the entries are in the book. Unchanged: not yet,
+// and they are written now. Either way each is there once.
+TEST_F(MergeTest, AKillBetweenTheTwoWritesIsSettledByTheMonthFile) {
+    WriteBytes(dir / "data/202412.csv", Sjis("20241201,食費,朝,1,\r\n"));
+    const std::string before = netimport::SeenEntries::FileHash(dir / "data/202412.csv");
+    // s:1 was on its way and its write happened; s:2 was on its way to a month that did not
+    // change, so its write never happened.
+    WriteBytes(dir / "data/202411.csv", Sjis("20241101,食費,朝,1,\r\n"));
+    const std::string november = netimport::SeenEntries::FileHash(dir / "data/202411.csv");
+    WriteBytes(dir / "data/202412.csv", Sjis("20241201,食費,朝,1,\r\n20241212,食費,昼,2,\r\n"));
+    WriteBytes(dir / "netseen.dat",
+               "# kept\r\nP,202412," + before + ",s:1\r\nP,202411," + november + ",s:2\r\n");
+    const auto file = Reply("20241212,食費,昼,2,,s:1\r\n20241102,食費,夜,3,,s:2\r\n");
+    const netimport::MergeResult r = netimport::MergeReply(file, store, categories, true);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.alreadyThere, 1);
+    EXPECT_EQ(Month("202412"), "20241201,食費,朝,1,\r\n20241212,食費,昼,2,\r\n");
+    EXPECT_EQ(Month("202411"), "20241101,食費,朝,1,\r\n20241102,食費,夜,3,\r\n");
+    const std::string seen = ReadBytes(dir / "netseen.dat");
+    EXPECT_TRUE(seen.starts_with("# kept\r\n")) << seen;
+    EXPECT_EQ(seen.find("P,"), std::string::npos) << seen;
 }
 
 // Whatever service sent them, lines the service's own text rules refuse are not written: bytes
