@@ -114,6 +114,32 @@ protected:
 
     void SetUp() override { std::filesystem::create_directory(dir / "book"); }
 
+    // One fetch with remove=1 and its merge, as the program does it. With mayBreak, a third
+    // of the fetches have their CGI killed and a third break off on the program's side (the
+    // service sent the whole reply and forgot it, and only a part of it arrived); then the
+    // last batch is fetched again and merged.
+    void FetchWithBreaks(const std::filesystem::path& data, std::mt19937& random, bool mayBreak) {
+        const auto mode = mayBreak ? random() % 3 : 0;
+        const auto killAfter =
+            mode == 1 ? std::chrono::microseconds(random() % 30000) : std::chrono::microseconds(-1);
+        const CgiRun got =
+            RunCgiKilled(data, "GET", "action=get&id=me&pass=pw&remove=1&ids=1", "", killAfter);
+        std::string body = Body(got.reply);
+        if (mode == 2)
+            body.resize(random() % (body.size() + 1));
+        testsupport::WriteBytes(reply, body);
+        netimport::MergeResult merged = netimport::MergeReply(reply, store, categories, true);
+        if (mode == 2 || got.killed || merged.cutLastLine ||
+            !got.reply.starts_with("Status: 200")) {
+            const CgiRun again = RunCgiKilled(data, "GET", "action=resend&id=me&pass=pw&ids=1", "",
+                                              std::chrono::microseconds(-1));
+            if (again.reply.starts_with("Status: 200")) {
+                testsupport::WriteBytes(reply, Body(again.reply));
+                netimport::MergeReply(reply, store, categories, true);
+            }
+        }
+    }
+
     void MergeOwed() {
         std::optional<ledger::FileError> stateError;
         netimport::MergeReplyFile(reply, store, categories,
@@ -258,30 +284,7 @@ TEST_F(ExchangeTest, ParallelAddsAndKilledFetchesLoseAndDoubleNothing) {
     }
 
     std::mt19937 random(7);
-    // A third of the fetches have their CGI killed; a third break off on the program's side:
-    // the service sent the whole reply and forgot it, and only a part of it arrived.
-    auto fetch = [&](bool mayBreak) {
-        const auto mode = mayBreak ? random() % 3 : 0;
-        const auto killAfter =
-            mode == 1 ? std::chrono::microseconds(random() % 30000) : std::chrono::microseconds(-1);
-        const CgiRun got =
-            RunCgiKilled(data, "GET", "action=get&id=me&pass=pw&remove=1", "", killAfter);
-        std::string body = Body(got.reply);
-        if (mode == 2)
-            body.resize(random() % (body.size() + 1));
-        testsupport::WriteBytes(reply, body);
-        netimport::MergeResult merged = netimport::MergeReply(reply, store, categories, true);
-        if (mode == 2 || got.killed || merged.cutLastLine ||
-            !got.reply.starts_with("Status: 200")) {
-            // Broken off: the batch the service may have forgotten is fetched again.
-            const CgiRun again = RunCgiKilled(data, "GET", "action=resend&id=me&pass=pw", "",
-                                              std::chrono::microseconds(-1));
-            if (again.reply.starts_with("Status: 200")) {
-                testsupport::WriteBytes(reply, Body(again.reply));
-                netimport::MergeReply(reply, store, categories, true);
-            }
-        }
-    };
+    auto fetch = [&](bool mayBreak) { FetchWithBreaks(data, random, mayBreak); };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int running = phones;
     while (running > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -310,6 +313,63 @@ TEST_F(ExchangeTest, ParallelAddsAndKilledFetchesLoseAndDoubleNothing) {
         EXPECT_EQ(count, 1) << memo;
     EXPECT_GT(acknowledged, phones * addsPerPhone / 2);
     std::printf("%d adds acknowledged, %zu entries in the book\n", acknowledged, memos.size());
+}
+
+// Phones that send the same lunch again and again, each add with its own uid, resending it
+// after every break until it is confirmed, while the program fetches through kills: every
+// lunch is in the book exactly once, equal as they all are.
+TEST_F(ExchangeTest, EqualEntriesFromPhonesArriveExactlyOnceEach) {
+    const std::filesystem::path data = dir / "service";
+    const int phones = 4;
+    const int addsPerPhone = 15;
+    std::vector<pid_t> children;
+    for (int phone = 0; phone < phones; ++phone) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::mt19937 random(static_cast<unsigned>(phone + 11));
+            int sends = 0;
+            for (int k = 0; k < addsPerPhone; ++k) {
+                const std::string body =
+                    "action=add&id=me&pass=pw&date=20240305&category=" + std::string(kFood) +
+                    "&description=&amount=500" + "&memo=lunch&uid=p" + std::to_string(phone) + "-" +
+                    std::to_string(k);
+                for (;;) {
+                    ++sends;
+                    const auto killAfter = random() % 3 == 0
+                                               ? std::chrono::microseconds(random() % 20000)
+                                               : std::chrono::microseconds(-1);
+                    const CgiRun run = RunCgiKilled(data, "POST", "", body, killAfter);
+                    if (!run.killed && run.reply.starts_with("Status: 200"))
+                        break;
+                }
+            }
+            testsupport::WriteBytes(dir / ("sends" + std::to_string(phone)), std::to_string(sends));
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    std::mt19937 random(17);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int running = phones;
+    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+        FetchWithBreaks(data, random, true);
+        for (pid_t& pid : children) {
+            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = 0;
+                --running;
+            }
+        }
+    }
+    ASSERT_EQ(running, 0) << "the phones did not finish in two minutes";
+    FetchWithBreaks(data, random, false);
+    FetchWithBreaks(data, random, false);
+    int sends = 0;
+    for (int phone = 0; phone < phones; ++phone)
+        sends += std::stoi(ReadBytes(dir / ("sends" + std::to_string(phone))));
+    const std::map<std::string, int> memos = MemosInBook(dir / "book");
+    EXPECT_EQ(memos.count("lunch") ? memos.at("lunch") : 0, phones * addsPerPhone);
+    std::printf("%d lunches confirmed after %d sends, %d in the book\n", phones * addsPerPhone,
+                sends, memos.count("lunch") ? memos.at("lunch") : 0);
 }
 
 }  // namespace
