@@ -60,16 +60,4 @@ std::optional<std::map<std::string, std::string>> ParseParams(std::string_view t
     return params;
 }
 
-bool IsIdentity(std::string_view text) {
-    if (text.size() < 3 || text.size() > 66 || (text[0] != 's' && text[0] != 'u') || text[1] != ':')
-        return false;
-    for (char c : text.substr(2)) {
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                        (c >= 'A' && c <= 'Z') || c == '.' || c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace service

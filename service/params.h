@@ -17,8 +17,4 @@ std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank
 std::optional<std::map<std::string, std::string>> ParseParams(std::string_view text,
                                                               bool plusIsBlank);
 
-// Whether text is an entry identity as the service writes it: "s:" or "u:" and 1 to 64
-// letters, digits, ".", "_" or "-" (nothing a line's separators or quotes could take).
-bool IsIdentity(std::string_view text);
-
 }  // namespace service

@@ -152,7 +152,14 @@ std::optional<Failure> Client::Get(const Sink& sink, const Pump& pump) {
     curl->easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     curl->easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible)");
     curl->easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl->easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    if (postBody_.empty()) {
+        curl->easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl->easy_setopt(h, CURLOPT_POST, 1L);
+        curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                          static_cast<curl_off_t>(postBody_.size()));
+        curl->easy_setopt(h, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
+    }
     // An empty proxy string also keeps the environment's proxy variables out.
     curl->easy_setopt(h, CURLOPT_PROXY, proxyHost_.c_str());
     if (proxyPort != 0)

@@ -37,6 +37,10 @@ public:
     Client& operator=(const Client&) = delete;
 
     void SetUrl(std::string url) { url_ = std::move(url); }
+    // A form body ("application/x-www-form-urlencoded") makes the request a POST of it, so
+    // that what it carries (a password) stays out of the URL and the servers' logs; empty
+    // (the default) makes it a GET.
+    void SetPostBody(std::string body) { postBody_ = std::move(body); }
     // An empty host sends the request directly (proxy variables of the environment are not
     // used). A port written in the host text ("proxy:8080") wins over `port`.
     void SetProxy(std::string host, std::string port);
@@ -62,6 +66,7 @@ private:
     struct Transfer;
 
     std::string url_;
+    std::string postBody_;
     std::string proxyHost_;
     std::string proxyPort_;
     std::string caFile_;

@@ -186,9 +186,11 @@ Tfnet::Outcome Tfnet::Request(RequestKind kind) {
         return {};
     }
     memo_->clear();
-    client_.SetUrl(kind == RequestKind::Resend
-                       ? ResendUrl(url, id, password)
-                       : RequestUrl(url, id, password, kind == RequestKind::Import));
+    // While the batch of a broken import is owed, the check shows that batch: what the
+    // import will fetch is what the window lists.
+    const bool resendQuery =
+        kind == RequestKind::Resend ||
+        (kind == RequestKind::Check && ReadReplyState(workFile_) == ReplyState::ResendOwed);
     client_.SetProxy(proxy_->text().trimmed().toStdString(),
                      proxyPort_->text().trimmed().toStdString());
 
@@ -199,18 +201,42 @@ Tfnet::Outcome Tfnet::Request(RequestKind kind) {
 
     uint64_t received = 0;
     uint64_t shown = 0;
-    const FetchOutcome fetched = FetchReply(
-        client_, workFile_, kind,
-        [&] {
-            // A slow link shows that it is moving.
-            if (received != shown) {
-                shown = received;
-                memo_->setPlainText(
-                    QStringLiteral("Loading %L1 bytes").arg(static_cast<qulonglong>(shown)));
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        },
-        received);
+    const auto fetch = [&] {
+        received = 0;
+        return FetchReply(
+            client_, workFile_, kind,
+            [&] {
+                // A slow link shows that it is moving.
+                if (received != shown) {
+                    shown = received;
+                    memo_->setPlainText(
+                        QStringLiteral("Loading %L1 bytes").arg(static_cast<qulonglong>(shown)));
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            },
+            received);
+    };
+    // The password goes in a POST body, out of the URL and the servers' logs. A service that
+    // takes only the query (it refuses the POST as a request it does not know) is asked again
+    // the older way, and for the rest of the session.
+    FetchOutcome fetched;
+    if (!getOnly_.contains(url)) {
+        client_.SetUrl(url);
+        client_.SetPostBody(resendQuery ? ResendForm(id, password)
+                                        : RequestForm(id, password, kind == RequestKind::Import));
+        fetched = fetch();
+        const bool postRefused = !fetched.notStarted && fetched.failure &&
+                                 fetched.failure->answered &&
+                                 (fetched.failure->status == 400 || fetched.failure->status == 405);
+        if (postRefused)
+            getOnly_.insert(url);
+    }
+    if (getOnly_.contains(url)) {
+        client_.SetPostBody({});
+        client_.SetUrl(resendQuery ? ResendUrl(url, id, password)
+                                   : RequestUrl(url, id, password, kind == RequestKind::Import));
+        fetched = fetch();
+    }
     checkButton_->setEnabled(true);
     if (fetched.notStarted) {
         memo_->clear();
@@ -264,6 +290,13 @@ void Tfnet::ShowReply() {
     for (const std::string& line : lines) {
         text += platform::FromCp932(line);
         text += QLatin1Char('\n');
+    }
+    // The batch of a broken import is still owed: the import fetches it, whatever the check
+    // found.
+    const bool resendOwed = ReadReplyState(workFile_) == ReplyState::ResendOwed;
+    if (resendOwed) {
+        text.prepend(QStringLiteral("（前回途中で終わった取り込みのデータ）\n"));
+        importButton_->setEnabled(true);
     }
     if (lines.empty()) {
         text += QStringLiteral("データはありません。");

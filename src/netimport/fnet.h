@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "http/client.h"
 #include "netimport/fetchreply.h"
@@ -104,6 +105,8 @@ private:
     std::filesystem::path workFile_;
     platform::Prompts& prompts_;
     http::Client client_;
+    // Service addresses that refused the POST form: asked with the query there.
+    std::set<std::string> getOnly_;
     std::optional<ImportRequest> result_;
 };
 

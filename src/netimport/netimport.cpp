@@ -153,6 +153,16 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
     return request;
 }
 
+std::string RequestForm(std::string_view idCp932, std::string_view passwordCp932, bool remove) {
+    return "action=get&id=" + EncodeFormValue(idCp932) + "&pass=" + EncodeFormValue(passwordCp932) +
+           (remove ? "&remove=1" : "&remove=0") + "&ids=1";
+}
+
+std::string ResendForm(std::string_view idCp932, std::string_view passwordCp932) {
+    return "action=resend&id=" + EncodeFormValue(idCp932) +
+           "&pass=" + EncodeFormValue(passwordCp932) + "&ids=1";
+}
+
 std::string ResendUrl(std::string_view url, std::string_view idCp932,
                       std::string_view passwordCp932) {
     std::string request(url);

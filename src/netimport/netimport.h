@@ -24,6 +24,11 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
 std::string ResendUrl(std::string_view url, std::string_view idCp932,
                       std::string_view passwordCp932);
 
+// The same requests as a form body for a POST to the URL as typed, the password out of the
+// URL: action, id, pass, remove (for a get) and ids=1, each value by EncodeFormValue.
+std::string RequestForm(std::string_view idCp932, std::string_view passwordCp932, bool remove);
+std::string ResendForm(std::string_view idCp932, std::string_view passwordCp932);
+
 // A reply line the merge could not write, with the reason.
 struct UnsavedLine {
     std::string line;  // as received

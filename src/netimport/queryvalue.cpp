@@ -20,4 +20,15 @@ std::string EncodeQueryValue(std::string_view cp932) {
     return out;
 }
 
+std::string EncodeFormValue(std::string_view cp932) {
+    std::string out;
+    for (char c : cp932) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') ||
+                           (b >= 'A' && b <= 'Z') || b == '-' || b == '.' || b == '_' || b == '~';
+        out += plain ? std::string(1, c) : ByteToHex(b);
+    }
+    return out;
+}
+
 }  // namespace netimport

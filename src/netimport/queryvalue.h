@@ -13,4 +13,9 @@ std::string ByteToHex(unsigned char byte);
 // ByteToHex. A blank, "+", "=" and "#" pass unchanged (the web service reads them as typed).
 std::string EncodeQueryValue(std::string_view cp932);
 
+// Escapes a CP932 text for a form body: letters, digits, "-", ".", "_" and "~" are copied,
+// every other byte (a blank and "+" too, which a form body would read as each other) is
+// written as ByteToHex.
+std::string EncodeFormValue(std::string_view cp932);
+
 }  // namespace netimport

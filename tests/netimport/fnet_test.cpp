@@ -326,7 +326,9 @@ TEST_F(NetImportTest, AnImportThatBrokeOffFetchesTheLastBatchAgain) {
     };
     Trigger("NET1");
     EXPECT_TRUE(memo.contains(QStringLiteral("途中で終わりました")));
-    EXPECT_NE(service->Queries().find("action=resend&id=" + id), std::string::npos);
+    EXPECT_NE(service->Queries().find("POST-BODY action=resend&id=" + id), std::string::npos);
+    // The password went in the body: no URL the server saw carries it.
+    EXPECT_EQ(service->Queries().find("pass="), std::string::npos) << service->Queries();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("（1 件）")))
         << prompts.shown[0].text.toStdString();
