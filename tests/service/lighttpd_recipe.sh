@@ -4,7 +4,8 @@
 # snippet depends on and the snippet itself as "lighty-enable-mod vantrel" enables them. The
 # configuration must load; an ID written in CP932 with bytes that are not UTF-8 (加藤, 山口,
 # a half-width ﾀ) must be registered and fetched; a body past the snippet's size limit must
-# be refused by lighttpd; and the store must keep its files to the web server's user.
+# be refused by lighttpd; the store must keep its files to the web server's user; and the
+# package's purge must leave a lighttpd that starts.
 # Exits 77 (skipped) without lighttpd.
 #   lighttpd_recipe.sh VANTREL_CGI SNIPPET
 set -euo pipefail
@@ -22,14 +23,13 @@ scratch_pids=(server_pid)
 # shellcheck source=../support/scratch.sh
 source "$(dirname "$0")/../support/scratch.sh"
 
-# The snippet names the modules it needs in its depends line, as lighty-enable-mod reads it.
-grep -q '^# -\*- depends: cgi setenv -\*-' "$snippet" || fail "the snippet does not depend on cgi and setenv"
 
 # shellcheck source=../support/ports.sh
 source "$(dirname "$0")/../support/ports.sh"
 port="$(free_port)" || fail "no free port"
 
-mkdir -p "$work/www" "$work/enabled" "$work/cgi-bin" "$work/uploads"
+mkdir -p "$work/www" "$work/etc/conf-available" "$work/etc/conf-enabled" "$work/cgi-bin" \
+    "$work/uploads"
 install -d -m 700 "$work/store"
 cp "$cgi" "$work/cgi-bin/vantrel.cgi"
 # Debian's configuration with only the places changed: the port, the scratch folders, no pid
@@ -40,11 +40,23 @@ sed -e "s|^server.document-root.*|server.document-root = \"$work/www\"|" \
     -e "s|^server.upload-dirs.*|server.upload-dirs = ( \"$work/uploads\" )|" \
     -e '/^server.pid-file/d; /^server.username/d; /^server.groupname/d' \
     -e '/^include_shell "\/usr\/share\/lighttpd\/use-ipv6.pl/d' \
-    -e "s|^include \"/etc/lighttpd/conf-enabled/\*.conf\"|include \"$work/enabled/*.conf\"|" \
+    -e "s|^include \"/etc/lighttpd/conf-enabled/\*.conf\"|include \"$work/etc/conf-enabled/*.conf\"|" \
     "$conf" >"$work/lighttpd.conf"
-sed "s|/usr/lib/cgi-bin/|$work/cgi-bin/|" "$available/10-cgi.conf" >"$work/enabled/10-cgi.conf"
-cp "$available/05-setenv.conf" "$work/enabled/05-setenv.conf"
-sed "s|/var/lib/vantrel|$work/store|" "$snippet" >"$work/enabled/50-vantrel.conf"
+# conf-available as the packages leave it; then Debian's own lighty-enable-mod, pointed at it,
+# enables the snippet as the README says, and with it the modules its depends line names.
+for f in "$available"/*.conf; do
+    sed "s|/usr/lib/cgi-bin/|$work/cgi-bin/|" "$f" >"$work/etc/conf-available/$(basename "$f")"
+done
+sed "s|/var/lib/vantrel|$work/store|" "$snippet" >"$work/etc/conf-available/50-vantrel.conf"
+sed "s|^my \$confdir = \"/etc/lighttpd/\";|my \$confdir = \"$work/etc/\";|" \
+    /usr/sbin/lighty-enable-mod >"$work/lighty-enable-mod"
+grep -q "$work/etc/" "$work/lighty-enable-mod" || fail "could not point lighty-enable-mod at the scratch folder"
+perl "$work/lighty-enable-mod" vantrel >"$work/enable.log" 2>&1 ||
+    fail "lighty-enable-mod vantrel failed: $(cat "$work/enable.log")"
+for module in 10-cgi 05-setenv 50-vantrel; do
+    [ -L "$work/etc/conf-enabled/$module.conf" ] ||
+        fail "lighty-enable-mod did not enable $module: $(cat "$work/enable.log")"
+done
 
 /usr/sbin/lighttpd -tt -f "$work/lighttpd.conf" || fail "lighttpd does not take the configuration"
 /usr/sbin/lighttpd -D -f "$work/lighttpd.conf" &
@@ -72,4 +84,18 @@ head -c 300000 /dev/zero | tr '\0' a >"$work/big"
 # Nothing of the store is open to other users.
 loose="$(find "$work/store" -perm /077 -printf '%m %p\n')"
 [ -z "$loose" ] || fail "the store has files other users can reach: $loose"
-echo "the snippet works under Debian's lighttpd.conf"
+# Purging the package removes the snippet from conf-available; its postrm must take the link
+# in conf-enabled with it, or lighttpd would not start again.
+kill "$server_pid" 2>/dev/null || true
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+postrm="$(dirname "$0")/../../debian/vantrel-service.postrm"
+sed -e "s|/etc/lighttpd/|$work/etc/|g" -e "s|/var/lib/vantrel|$work/store|g" \
+    -e 's|invoke-rc.d lighttpd force-reload|true|' "$postrm" >"$work/postrm"
+rm -f "$work/etc/conf-available/50-vantrel.conf"  # dpkg removes the conffile first
+sh "$work/postrm" purge || fail "postrm purge failed"
+[ ! -e "$work/etc/conf-enabled/50-vantrel.conf" ] && [ ! -L "$work/etc/conf-enabled/50-vantrel.conf" ] ||
+    fail "purge left the snippet's link in conf-enabled"
+[ ! -e "$work/store" ] || fail "purge left the store"
+/usr/sbin/lighttpd -tt -f "$work/lighttpd.conf" || fail "lighttpd does not start after the purge"
+echo "the snippet works under Debian's lighttpd.conf, enabled and purged as the README says"
