@@ -21,6 +21,7 @@
 #include "expensegraph/graphform.h"
 #include "ledger/accountingmonth.h"
 #include "ledger/fileerror.h"
+#include "netimport/heldentriesdialog.h"
 #include "netimport/importfromservice.h"
 #include "netimport/netimport.h"
 #include "netimport/replystate.h"
@@ -197,6 +198,7 @@ void Tmainform::BuildCommands() {
         // Last, so that every item before keeps the place a keyboard user counts on.
         {"undo1", u"元に戻す", "Ctrl+Z", [](Tmainform& w) { w.UndoOrRedo(true); }, Place::WindowMenu, 9},
         {"redo1", u"やり直す", "Ctrl+Shift+Z", [](Tmainform& w) { w.UndoOrRedo(false); }, Place::WindowMenu, 9},
+        {"netheld1", u"NET機能の保留データ", "", [](Tmainform& w) { w.ReviewHeldNetEntries(); }, Place::WindowMenu, 10},
         {"N11", u"カレンダー", "Ctrl+K", [](Tmainform& w) { w.OpenCalendar(); }, Place::ShortcutOnly, 0},
         {"N12", u"グラフ", "Ctrl+G", [](Tmainform& w) { w.OpenExpenseGraph(); }, Place::ShortcutOnly, 0},
         {"N16", u"費目設定", "Ctrl+H", [](Tmainform& w) { w.EditCategories(); }, Place::ShortcutOnly, 0},
@@ -550,6 +552,15 @@ void Tmainform::ImportFromService() {
                                  [this] { page_->ReloadPage(); });
     if (std::optional<QString> failure = WriteSettings())
         prompts_.Error(this, *failure);
+}
+
+void Tmainform::ReviewHeldNetEntries() {
+    if (!page_->ShowDay(state_.pageDate))
+        return;
+    const ledger::UndoStepScope step(state_.store.Journal(), "NET機能");
+    if (netimport::ReviewHeldEntries(*this, state_.store, state_.categories,
+                                     state_.folders.NetWorkFile(), prompts_) > 0)
+        page_->ReloadPage();
 }
 
 void Tmainform::OfferPendingNetReply() {

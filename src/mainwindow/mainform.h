@@ -99,6 +99,8 @@ private:
     void ImportFromService();
     // A network import's reply that the program did not live to merge: offered at start-up.
     void OfferPendingNetReply();
+    // NET機能の保留データ: decides on the entries from the service that were held.
+    void ReviewHeldNetEntries();
     void MakeBackup();
     void RestoreBackup();
     void ChangeClosingDay();

@@ -94,8 +94,9 @@ MergeResult MergeAndReport(QWidget& window, const ledger::MonthStore& store,
         if (merged.held.size() > kListedLines)
             text += QStringLiteral("\n…");
         text += QStringLiteral(
-                    "\n\n保留したデータは消えません。費目リストに費目を加えるか、行の費目を直して"
-                    "から取り込めるよう、次のファイルに残しています。\n") +
+                    "\n\n保留したデータは消えません。メニューの「NET機能の保留データ」で、費目を"
+                    "選んで書き込むか、そのまま書き込むかを決められます。次のファイルに残して"
+                    "います。\n") +
                 QString::fromStdString(HeldFile(replyFile).string());
         prompts.Message(&window, QStringLiteral("NET機能"), text, platform::Prompts::Icon::Warning,
                         platform::Prompts::Buttons::Ok);

@@ -5,6 +5,7 @@
 #include "ledger/exchangetext.h"
 #include "ledger/fileerror.h"
 #include "ledger/textfile.h"
+#include "netimport/heldentries.h"
 #include "netimport/queryvalue.h"
 #include "netimport/seenentries.h"
 
@@ -193,9 +194,9 @@ std::optional<std::string> WhyHeld(const std::vector<std::string>& fields,
     return std::nullopt;
 }
 
-std::vector<std::vector<ReplyEntry>> ReadReply(std::string_view bytes,
-                                               const ledger::CategoryList& categories,
-                                               bool completeLinesOnly, MergeResult& result) {
+std::vector<std::vector<ReplyEntry>> ReadReply(
+    std::string_view bytes, const ledger::CategoryList& categories, bool completeLinesOnly,
+    MergeResult& result, const std::map<std::string, std::string>* categoryMap) {
     std::vector<std::string> lines = ledger::SplitTextLines(bytes);
     if (completeLinesOnly && !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r' &&
         !lines.empty()) {
@@ -213,6 +214,11 @@ std::vector<std::vector<ReplyEntry>> ReadReply(std::string_view bytes,
         if (std::optional<std::string> why = RefusedField(fields)) {
             result.refused.push_back(UnsavedLine{line, *why});
             continue;
+        }
+        // A 費目 the user said to read as one of the list's (netmap.dat).
+        if (categoryMap != nullptr && categories.CategoryIndex(fields[1]) < 0) {
+            if (const auto mapped = categoryMap->find(fields[1]); mapped != categoryMap->end())
+                fields[1] = mapped->second;
         }
         if (std::optional<std::string> why = WhyHeld(fields, categories)) {
             ++result.skipped;
@@ -232,8 +238,9 @@ MergeResult MergeReply(const std::filesystem::path& replyFile, const ledger::Mon
                        const ledger::CategoryList& categories, bool completeLinesOnly) {
     const std::string bytes = ledger::ReadWholeFile(replyFile).value_or(std::string());
     MergeResult result;
+    const std::map<std::string, std::string> categoryMap = ReadCategoryMap(replyFile);
     const std::vector<std::vector<ReplyEntry>> runs =
-        ReadReply(bytes, categories, completeLinesOnly, result);
+        ReadReply(bytes, categories, completeLinesOnly, result, &categoryMap);
     // What cannot be written yet is kept before anything is written: a kill after the merge
     // must not leave it only in a reply that the next request writes over.
     std::string heldError;

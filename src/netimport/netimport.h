@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,10 +70,11 @@ std::optional<std::string> WhyHeld(const std::vector<std::string>& fields,
 
 // The reply's bytes sorted out as MergeReply does it, without touching a file: the runs of
 // entries of one day in the reply's order (each run is added to its day at once), with the
-// lines skipped, refused and the cut last line counted in `result`.
-std::vector<std::vector<ReplyEntry>> ReadReply(std::string_view bytes,
-                                               const ledger::CategoryList& categories,
-                                               bool completeLinesOnly, MergeResult& result);
+// lines held, refused and the cut last line counted in `result`. `categoryMap` reads a 費目
+// not in the list as the list's one the user chose for it (ReadCategoryMap).
+std::vector<std::vector<ReplyEntry>> ReadReply(
+    std::string_view bytes, const ledger::CategoryList& categories, bool completeLinesOnly,
+    MergeResult& result, const std::map<std::string, std::string>* categoryMap = nullptr);
 
 // Adds every valid entry of the reply file to the month file of its date: a line
 // "yyyymmdd,category,description,amount,memo[,identity]" whose date exists, whose category is

@@ -1,14 +1,19 @@
 // NET 機能 from the main window, against the reference web service under lighttpd.
 
 #include "netimport/fnet.h"
+#include "netimport/netimport.h"
 
 #include "mainwindow/fixture.h"
 #include "support/webservers.h"
 #include "support/widgets.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -60,6 +65,55 @@ protected:
     static std::unique_ptr<TestWebService> service;
 };
 std::unique_ptr<TestWebService> NetImportTest::service;
+
+// The held entries by keyboard: one written with a listed 費目 (remembered for its 費目 text),
+// one written as it stands; the one with no day stays held. The next import reads the
+// remembered 費目 by itself.
+TEST_F(NetImportTest, HeldEntriesAreWrittenAsTheUserDecides) {
+    testsupport::WriteBytes(
+        home / "netheld.dat",
+        ledger::ToCp932("20240305,外食,ラーメン,900,,s:3\r\n20240230,食費,無い日,1,\r\n"
+                        "20240306,ガソリン,給油,5000,\r\n"));
+    ASSERT_TRUE(Start());
+    QStringList reasons;
+    prompts.dialogHandler = [&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* grid = Child<QTableWidget>(&d, "heldgrid");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            reasons << grid->item(r, 5)->text();
+        auto* action = Child<QComboBox>(&d, "heldaction");
+        grid->selectRow(0);
+        action->setCurrentIndex(action->findText("費目「食費」として書き込む"));
+        Child<QCheckBox>(&d, "heldremember")->setChecked(true);
+        auto* apply = Child<QPushButton>(&d, "heldapply");
+        apply->setFocus();
+        QTest::keyClick(apply, Qt::Key_Return);
+        grid->selectRow(1);  // ガソリン, now that ラーメン is written
+        action->setCurrentIndex(1);
+        apply->click();
+        EXPECT_EQ(grid->rowCount(), 1);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        return d.result();
+    };
+    Trigger("netheld1");
+    EXPECT_EQ(reasons, (QStringList{"費目が費目リストにありません", "日付が正しくありません",
+                                    "費目が費目リストにありません"}));
+    EXPECT_EQ(MonthText("202403"),
+              "20240305,食費,ラーメン,900,\r\n20240306,ガソリン,給油,5000,\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(home / "netheld.dat"),
+              ledger::ToCp932("20240230,食費,無い日,1,\r\n"));
+    EXPECT_EQ(testsupport::ReadBytes(home / "netmap.dat"), ledger::ToCp932("外食,食費\r\n"));
+    EXPECT_NE(testsupport::ReadBytes(home / "netseen.dat").find(",s:3\r\n"), std::string::npos);
+    // Remembered: the next 外食 goes to 食費 without a question.
+    testsupport::WriteBytes(home / "~net.dat", ledger::ToCp932("20240307,外食,そば,700,,s:4\r\n"));
+    const netimport::MergeResult merged = netimport::MergeReply(
+        home / "~net.dat", form->state().store, form->state().categories, true);
+    EXPECT_EQ(merged.added, 1);
+    EXPECT_TRUE(merged.held.empty());
+    EXPECT_NE(MonthText("202403").find("20240307,食費,そば,700,"), std::string::npos);
+}
 
 // An entry a kill left on its way into a month file is settled at start, before the page
 // can change that file: here its write had happened, so it counts as in the book.
