@@ -99,7 +99,7 @@ TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
         "今日へ...（入力完了）|-|行削除|新規行|-|CSV書き出し|NET機能|明細取込|締め日変更|-|電卓|-|"
         "コピー|貼り付け|検索|-|合計を総支出のみ表示|-|月別グラフ|年間収支表|定期入力|"
         "予算設定|家計簿印刷|-|"
-        "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す");
+        "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す|-|NET機能の保留データ");
     EXPECT_EQ(Find<QAction>("N2")->shortcut(), QKeySequence("Ctrl+T"));
     EXPECT_EQ(Find<QAction>("N13")->shortcut(), QKeySequence("F8"));
     EXPECT_EQ(Find<QAction>("N11")->shortcut(), QKeySequence("Ctrl+K"));
