@@ -19,8 +19,8 @@ namespace platform {
 class GridView : public QTableView {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
     using QTableView::edit;
+    using QTableView::QTableView;
 
     // The editor open now, or null. Delegates report each editor they create.
     QWidget* OpenEditor() const { return openEditor_; }
