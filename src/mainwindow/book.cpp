@@ -126,37 +126,40 @@ std::optional<QString> SaveCategoryList(state::AppState& book, const ledger::Gri
     return SaveBudgets(book, budgets);
 }
 
-std::optional<QString> SaveRecurring(state::AppState& book,
-                                     const ledger::RecurringBook& recurring) {
-    const QString failed = QStringLiteral("定期入力を保存できませんでした。");
-    if (book.recurringUnreadable) {
-        return failed + QStringLiteral(
-                            "\n\nrecurring.dat は起動時に読み込めなかったため、"
-                            "上書きしません。");
+namespace {
+
+// One save path for a book file that the program keeps in memory: never over a file that
+// could not be read at start (it would lose what the user had there), atomically, and the
+// book takes the new value only once it is on the disk.
+template <class Value>
+std::optional<QString> SaveBookFile(const QString& failed, bool unreadable, const char* name,
+                                    const std::filesystem::path& path, const Value& value,
+                                    Value& kept) {
+    if (unreadable) {
+        return failed + QStringLiteral("\n\n%1 は起動時に読み込めなかったため、上書きしません。")
+                            .arg(QString::fromLatin1(name));
     }
     try {
-        recurring.Save(book.folders.RecurringFile());
+        value.Save(path);
     } catch (const ledger::FileError& e) {
         return FileErrorText(failed, e);
     }
-    book.recurring = recurring;
+    kept = value;
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<QString> SaveRecurring(state::AppState& book,
+                                     const ledger::RecurringBook& recurring) {
+    return SaveBookFile(QStringLiteral("定期入力を保存できませんでした。"),
+                        book.recurringUnreadable, "recurring.dat", book.folders.RecurringFile(),
+                        recurring, book.recurring);
+}
+
 std::optional<QString> SaveBudgets(state::AppState& book, const ledger::BudgetBook& budgets) {
-    const QString failed = QStringLiteral("予算を保存できませんでした。");
-    if (book.budgetsUnreadable) {
-        return failed + QStringLiteral(
-                            "\n\nbudget.dat は起動時に読み込めなかったため、"
-                            "上書きしません。");
-    }
-    try {
-        budgets.Save(book.folders.BudgetFile());
-    } catch (const ledger::FileError& e) {
-        return FileErrorText(failed, e);
-    }
-    book.budgets = budgets;
-    return std::nullopt;
+    return SaveBookFile(QStringLiteral("予算を保存できませんでした。"), book.budgetsUnreadable,
+                        "budget.dat", book.folders.BudgetFile(), budgets, book.budgets);
 }
 
 std::optional<QString> SaveSettings(state::AppState& book) {

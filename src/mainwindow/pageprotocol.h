@@ -5,7 +5,7 @@
 namespace mainwindow {
 
 // What the commands beside the day page (the search, row editing) ask of the window that
-// holds it. The main window is the one implementation; nothing else writes the page's day.
+// holds it. PageController is the one implementation; nothing else writes the page's day.
 class PageProtocol {
 public:
     virtual ~PageProtocol() = default;
