@@ -4,6 +4,8 @@
 
 #include "fuzzsupport.h"
 
+#include <algorithm>
+
 #include "netimport/netimport.h"
 
 #include "ledger/categorylist.h"
@@ -52,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(r.unsaved.empty());
     FUZZ_CHECK(static_cast<size_t>(r.added + r.alreadyThere) == entries);
     FUZZ_CHECK(r.skipped == read.skipped && r.refused.size() == read.refused.size());
+    // Nothing skipped is dropped: each such line but a blank one is held, in the held file.
+    FUZZ_CHECK(r.held.size() <= static_cast<size_t>(r.skipped));
+    const std::vector<std::string> held = ledger::ReadLines(netimport::HeldFile(reply));
+    for (const netimport::UnsavedLine& h : r.held)
+        FUZZ_CHECK(std::find(held.begin(), held.end(), h.line) != held.end());
 
     int stored = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "data")) {

@@ -222,7 +222,9 @@ std::vector<std::vector<ReplyEntry>> ReadReply(
         }
         if (std::optional<std::string> why = WhyHeld(fields, categories)) {
             ++result.skipped;
-            result.held.push_back(UnsavedLine{line, *why});
+            // A blank line holds nothing to keep.
+            if (!ledger::HasNoField(line))
+                result.held.push_back(UnsavedLine{line, *why});
             continue;
         }
         const ledger::Date date = *EntryDate(fields[0]);
