@@ -62,7 +62,7 @@ void AddToDay(const ledger::MonthStore& store, SeenEntries& seen,
               MergeResult& result) {
     if (run.empty())
         return;
-    std::vector<ledger::DayRow> known;
+    std::vector<const ReplyEntry*> known;
     std::vector<std::string> identities;
     std::vector<const ReplyEntry*> plain;
     for (const ReplyEntry& e : run) {
@@ -71,36 +71,50 @@ void AddToDay(const ledger::MonthStore& store, SeenEntries& seen,
         } else if (seen.Has(e.identity) || !inThisReply.insert(e.identity).second) {
             ++result.alreadyThere;
         } else {
-            known.push_back(e.cells);
+            known.push_back(&e);
             identities.push_back(e.identity);
         }
     }
     const ledger::Date& day = run.front().date;
+    // Those not written stay out of the book and are listed: the reply holds them.
+    const auto notWritten = [&](const ledger::FileError& e) {
+        for (const ReplyEntry* entry : known) {
+            result.unsaved.push_back(UnsavedLine{entry->line, e.what()});
+            inThisReply.erase(entry->identity);
+        }
+        known.clear();
+    };
     if (!known.empty()) {
         try {
+            // Noted as on their way first: a kill after the month file is written leaves a
+            // note that the next load settles, never an entry written twice.
             seen.Begin(day, identities);
         } catch (const ledger::FileError& e) {
-            // Not noted as on its way: not written, so that it is never written twice.
-            for (const ReplyEntry& entry : run) {
-                if (!entry.identity.empty())
-                    result.unsaved.push_back(UnsavedLine{entry.line, e.what()});
-            }
-            known.clear();
+            notWritten(e);
         }
     }
     if (!known.empty()) {
+        std::vector<ledger::DayRow> rows;
+        for (const ReplyEntry* entry : known)
+            rows.push_back(entry->cells);
         try {
-            result.added += store.AppendToDay(day, known, false);
+            result.added += store.AppendToDay(day, rows, false);
         } catch (const ledger::FileError& e) {
-            seen.Failed();
-            for (const ReplyEntry& entry : run) {
-                if (!entry.identity.empty())
-                    result.unsaved.push_back(UnsavedLine{entry.line, e.what()});
+            notWritten(e);
+            try {
+                seen.Failed();
+            } catch (const ledger::FileError&) {
+                // The note stays; the unchanged month file tells the next load it never was.
             }
-            known.clear();
         }
-        if (!known.empty())
-            seen.Done();  // a failure here leaves the P lines: the next load settles them
+        if (!known.empty()) {
+            try {
+                seen.Done();
+            } catch (const ledger::FileError&) {
+                // The entries are in the book and noted so in memory; the note on the disk is
+                // settled by the next load, which finds the month file changed.
+            }
+        }
     }
     if (plain.empty())
         return;
