@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace ledger {
@@ -496,11 +495,10 @@ std::vector<int> MonthStore::DaysWithEntries(int year, int month) const {
     const std::optional<std::string> bytes = ReadWholeFile(MonthFilePath({year, month, 1}));
     if (!bytes)
         return days;
-    char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%04d%02d", year, month);
+    const std::string prefix = Yyyymm({year, month, 1});
     std::array<bool, 32> seen{};
     ForEachLine(*bytes, [&](std::string_view line) {
-        if (!StartsWithPlainDate(line) || line.substr(0, 6) != std::string_view(prefix, 6))
+        if (!StartsWithPlainDate(line) || line.substr(0, 6) != prefix)
             return;
         const int day = (line[6] - '0') * 10 + (line[7] - '0');
         if (day >= 1 && day <= 31)

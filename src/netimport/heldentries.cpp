@@ -9,20 +9,21 @@
 #include "netimport/netimport.h"
 #include "netimport/seenentries.h"
 
-#include <ctime>
 #include <set>
 
 namespace netimport {
-namespace {
+namespace {}  // namespace
 
-ledger::Date Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+void AddLinesNotThere(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::vector<std::string> kept =
+        ledger::SplitTextLines(ledger::ReadWholeFile(file).value_or(std::string()));
+    const std::set<std::string> before(kept.begin(), kept.end());
+    for (const std::string& line : lines) {
+        if (!before.count(line))
+            kept.push_back(line);
+    }
+    ledger::WriteFileAtomic(file, ledger::JoinLines(kept));
 }
-
-}  // namespace
 
 std::filesystem::path MapFile(const std::filesystem::path& replyFile) {
     return replyFile.parent_path() / "netmap.dat";
@@ -61,7 +62,7 @@ HeldOutcome ResolveHeld(const std::filesystem::path& replyFile, const ledger::Mo
                         const ledger::CategoryList& categories, const std::vector<HeldEntry>& held,
                         const std::vector<HeldDecision>& decisions) {
     HeldOutcome outcome;
-    SeenEntries seen = SeenEntries::Load(SeenFile(replyFile), store, Today());
+    SeenEntries seen = SeenEntries::Load(SeenFile(replyFile), store, LocalToday());
     std::vector<std::string> stillHeld;
     std::vector<std::string> remembered;
     for (size_t k = 0; k < held.size(); ++k) {
@@ -104,16 +105,8 @@ HeldOutcome ResolveHeld(const std::filesystem::path& replyFile, const ledger::Mo
         }
     }
     ledger::WriteFileAtomic(HeldFile(replyFile), ledger::JoinLines(stillHeld));
-    if (!remembered.empty()) {
-        std::vector<std::string> lines = ledger::SplitTextLines(
-            ledger::ReadWholeFile(MapFile(replyFile)).value_or(std::string()));
-        const std::set<std::string> before(lines.begin(), lines.end());
-        for (const std::string& line : remembered) {
-            if (!before.count(line))
-                lines.push_back(line);
-        }
-        ledger::WriteFileAtomic(MapFile(replyFile), ledger::JoinLines(lines));
-    }
+    if (!remembered.empty())
+        AddLinesNotThere(MapFile(replyFile), remembered);
     return outcome;
 }
 

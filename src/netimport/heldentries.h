@@ -48,6 +48,10 @@ HeldOutcome ResolveHeld(const std::filesystem::path& replyFile, const ledger::Mo
                         const ledger::CategoryList& categories, const std::vector<HeldEntry>& held,
                         const std::vector<HeldDecision>& decisions);
 
+// Adds to a file of lines (CP932, CR LF, written atomically) those of `lines` it does not
+// hold yet, in their order. Throws ledger::FileError.
+void AddLinesNotThere(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
 // "netmap.dat" beside the reply: "費目 as sent,費目 of the list" lines (CP932, CR LF), which the
 // merge applies to a 費目 not in the list.
 std::filesystem::path MapFile(const std::filesystem::path& replyFile);

@@ -9,7 +9,6 @@
 #include "netimport/queryvalue.h"
 #include "netimport/seenentries.h"
 
-#include <ctime>
 #include <optional>
 #include <set>
 
@@ -45,13 +44,6 @@ std::optional<std::string> RefusedField(const std::vector<std::string>& fields) 
             return std::string(f.caption) + ": " + *why;
     }
     return std::nullopt;
-}
-
-ledger::Date Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 // Appends a run of entries of one day to that day and saves it once, which leaves the file
@@ -137,15 +129,11 @@ bool KeepHeld(const std::filesystem::path& file, const std::vector<UnsavedLine>&
               std::string& why) {
     if (held.empty())
         return true;
+    std::vector<std::string> lines;
+    for (const UnsavedLine& h : held)
+        lines.push_back(h.line);
     try {
-        std::vector<std::string> lines =
-            ledger::SplitTextLines(ledger::ReadWholeFile(file).value_or(std::string()));
-        const std::set<std::string> before(lines.begin(), lines.end());
-        for (const UnsavedLine& h : held) {
-            if (!before.count(h.line))
-                lines.push_back(h.line);
-        }
-        ledger::WriteFileAtomic(file, ledger::JoinLines(lines));
+        AddLinesNotThere(file, lines);
         return true;
     } catch (const ledger::FileError& e) {
         why = e.what();
@@ -267,7 +255,7 @@ MergeResult MergeReply(const std::filesystem::path& replyFile, const ledger::Mon
     }
     if (runs.empty())
         return result;
-    SeenEntries seen = SeenEntries::Load(SeenFile(replyFile), store, Today());
+    SeenEntries seen = SeenEntries::Load(SeenFile(replyFile), store, LocalToday());
     std::set<std::string> inThisReply;
     for (const std::vector<ReplyEntry>& run : runs)
         AddToDay(store, seen, run, inThisReply, result);

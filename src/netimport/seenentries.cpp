@@ -5,18 +5,18 @@
 #include "ledger/textfile.h"
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace netimport {
-namespace {
+namespace {}  // namespace
 
-std::string MonthKey(const ledger::Date& d) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04d%02d", d.year, d.month);
-    return text;
+ledger::Date LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
-
-}  // namespace
 
 std::string SeenEntries::FileHash(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = ledger::ReadWholeFile(path);
@@ -76,7 +76,7 @@ SeenEntries SeenEntries::Load(const std::filesystem::path& file, const ledger::M
 }
 
 void SeenEntries::Begin(const ledger::Date& day, const std::vector<std::string>& identities) {
-    pendingMonth_ = MonthKey(day);
+    pendingMonth_ = ledger::Yyyymm(day);
     pendingHash_ = FileHash(store_->MonthFilePath(day));
     pending_ = identities;
     Save();

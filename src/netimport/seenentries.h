@@ -11,6 +11,9 @@
 
 namespace netimport {
 
+// The local calendar day now: the day an entry is noted as written into the book.
+ledger::Date LocalToday();
+
 // The identities of the service's entries that are in the book: "netseen.dat" beside the
 // reply file (CP932, CR LF, written atomically). An entry whose identity is here is never
 // written again, however often the service sends it; entries are never told apart by what
