@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -138,6 +139,23 @@ protected:
                 netimport::MergeReply(reply, store, categories, true);
             }
         }
+    }
+
+    // Fetches again and again until every phone process has ended; false when they have not
+    // within two minutes.
+    static bool FetchWhilePhonesAdd(std::vector<pid_t> phones, const std::function<void()>& fetch) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        size_t running = phones.size();
+        while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+            fetch();
+            for (pid_t& pid : phones) {
+                if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == pid) {
+                    pid = 0;
+                    --running;
+                }
+            }
+        }
+        return running == 0;
     }
 
     void MergeOwed() {
@@ -285,18 +303,8 @@ TEST_F(ExchangeTest, ParallelAddsAndKilledFetchesLoseAndDoubleNothing) {
 
     std::mt19937 random(7);
     auto fetch = [&](bool mayBreak) { FetchWithBreaks(data, random, mayBreak); };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int running = phones;
-    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
-        fetch(true);
-        for (pid_t& pid : children) {
-            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = 0;
-                --running;
-            }
-        }
-    }
-    ASSERT_EQ(running, 0) << "the phones did not finish in two minutes";
+    ASSERT_TRUE(FetchWhilePhonesAdd(children, [&] { fetch(true); }))
+        << "the phones did not finish in two minutes";
     fetch(false);
     fetch(false);
 
@@ -349,18 +357,8 @@ TEST_F(ExchangeTest, EqualEntriesFromPhonesArriveExactlyOnceEach) {
         children.push_back(pid);
     }
     std::mt19937 random(17);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int running = phones;
-    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
-        FetchWithBreaks(data, random, true);
-        for (pid_t& pid : children) {
-            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = 0;
-                --running;
-            }
-        }
-    }
-    ASSERT_EQ(running, 0) << "the phones did not finish in two minutes";
+    ASSERT_TRUE(FetchWhilePhonesAdd(children, [&] { FetchWithBreaks(data, random, true); }))
+        << "the phones did not finish in two minutes";
     FetchWithBreaks(data, random, false);
     FetchWithBreaks(data, random, false);
     int sends = 0;

@@ -113,6 +113,26 @@ TEST_F(RecurringWindowTest, SkipMarksDoneAndPuttingOffHoldsForTheRun) {
               (ledger::Date{2024, 3, 1}));
 }
 
+// The template window shown and active, a template added with Ctrl+N and made 通信費 携帯 as
+// typed; null when `dialog` is another window or Ctrl+N added nothing.
+recurring::Trecurringform* NewPhoneTemplate(QDialog& dialog) {
+    auto* editor = qobject_cast<recurring::Trecurringform*>(&dialog);
+    if (!editor)
+        return nullptr;
+    editor->show();
+    editor->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    if (Child<QTableWidget>(editor, "recurringgrid")->rowCount() != 1) {
+        ADD_FAILURE() << "Ctrl+N added no template";
+        return nullptr;
+    }
+    Child<QComboBox>(editor, "category")->setCurrentText("通信費");
+    Child<QLineEdit>(editor, "description")->setText("携帯");
+    emit Child<QLineEdit>(editor, "description")->textEdited("携帯");
+    return editor;
+}
+
 // 定期入力 by keyboard: a template added with Ctrl+N, its fields filled, saved; being due
 // today it is offered at once.
 TEST_F(MainFormTest, TemplateMadeInTheWindowIsEnteredWhenDue) {
@@ -125,20 +145,9 @@ TEST_F(MainFormTest, TemplateMadeInTheWindowIsEnteredWhenDue) {
             QTest::keyClick(Child<QTableWidget>(ask, "duegrid"), Qt::Key_Return);  // 入力する
             return int(QDialog::Accepted);
         }
-        auto* editor = qobject_cast<recurring::Trecurringform*>(&dialog);
+        recurring::Trecurringform* editor = NewPhoneTemplate(dialog);
         if (!editor)
             return int(QDialog::Rejected);
-        editor->show();
-        editor->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-        QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
-        if (Child<QTableWidget>(editor, "recurringgrid")->rowCount() != 1) {
-            ADD_FAILURE() << "Ctrl+N added no template";
-            return int(QDialog::Rejected);
-        }
-        Child<QComboBox>(editor, "category")->setCurrentText("通信費");
-        Child<QLineEdit>(editor, "description")->setText("携帯");
-        emit Child<QLineEdit>(editor, "description")->textEdited("携帯");
         Child<QLineEdit>(editor, "amount")->setText("4,980");
         emit Child<QLineEdit>(editor, "amount")->textEdited("4,980");
         Child<QComboBox>(editor, "rule")->setCurrentIndex(0);  // every month on day N
@@ -172,16 +181,9 @@ TEST_F(MainFormTest, TypedPastFirstDateOffersTheOccurrencesSinceThen) {
             QTest::keyClick(table, Qt::Key_Return);  // 入力する
             return int(QDialog::Accepted);
         }
-        auto* editor = qobject_cast<recurring::Trecurringform*>(&dialog);
+        recurring::Trecurringform* editor = NewPhoneTemplate(dialog);
         if (!editor)
             return int(QDialog::Rejected);
-        editor->show();
-        editor->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-        QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
-        Child<QComboBox>(editor, "category")->setCurrentText("通信費");
-        Child<QLineEdit>(editor, "description")->setText("携帯");
-        emit Child<QLineEdit>(editor, "description")->textEdited("携帯");
         Child<QComboBox>(editor, "rule")->setCurrentIndex(0);  // every month on day N
         Child<QSpinBox>(editor, "number")->setValue(5);
         auto* first = Child<platform::DateField>(editor, "firstDate");
