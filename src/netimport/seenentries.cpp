@@ -56,8 +56,11 @@ SeenEntries SeenEntries::Load(const std::filesystem::path& file, const ledger::M
         } else if (f.size() == 4 && f[0] == "P") {
             settled = true;
             const std::optional<ledger::Date> month = ledger::ParseYyyymmdd(f[1] + "01");
-            if (!month)
+            if (!month) {
+                // No month of ours: kept as it was read, as any line not understood.
+                seen.lines_.push_back(line);
                 continue;
+            }
             auto [it, fresh] = hashNow.try_emplace(f[1]);
             if (fresh)
                 it->second = FileHash(store.MonthFilePath(*month));

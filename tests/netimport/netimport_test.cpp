@@ -181,6 +181,13 @@ TEST_F(MergeTest, AKillBetweenTheTwoWritesIsSettledByTheMonthFile) {
     EXPECT_EQ(seen.find("P,"), std::string::npos) << seen;
 }
 
+// A note of a month that is no month is no note of ours: it stays as it was read.
+TEST_F(MergeTest, ANoteItCannotReadIsKept) {
+    WriteBytes(dir / "netseen.dat", "P,2026zz,abc,s:1\r\n");
+    netimport::MergeReply(Reply("20241212,食費,昼,2,,s:5\r\n"), store, categories, true);
+    EXPECT_TRUE(ReadBytes(dir / "netseen.dat").starts_with("P,2026zz,abc,s:1\r\n"));
+}
+
 // Whatever service sent them, lines the service's own text rules refuse are not written: bytes
 // that are not CP932, a control byte (in a quoted field, where it stays), a memo past its
 // length. They are listed with the reason.
