@@ -18,6 +18,8 @@ source "$(dirname "$0")/../support/scratch.sh"
 
 # shellcheck source=xserver.sh
 source "$(dirname "$0")/xserver.sh"
+# shellcheck source=netsteps.sh
+source "$(dirname "$0")/netsteps.sh"
 start_xvfb 241 290 || fail "no free X display"
 xvfb_pid=$XVFB_PID
 export QT_QPA_PLATFORM=xcb
@@ -63,32 +65,7 @@ app_pid=$!
 win="$(wait_window Vantrel)" || fail "the main window did not appear"
 sleep 0.5
 
-# The window menu (a right click outside the grid), NET機能 the fifth item down.
-xdotool mousemove --window "$win" 400 90 click 3
-sleep 0.5
-for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.1; done
-xdotool key Return
-dialog="$(wait_window 'NET 機能')" || fail "NET機能 did not open"
-sleep 0.3
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.2
-# The keyboard starts in Pass (the ID is known); Enter checks.
-xdotool type --delay 30 secret
-xdotool key Return
-sleep 2
-# データ取り込み, bottom right of the dialog.
-xdotool mousemove --window "$dialog" 354 330 click 1
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^NET 機能$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^NET 機能$' >/dev/null 2>&1 && fail "the dialog stayed open"
-# The import says what it did; Enter closes the message.
-box="$(wait_window NET機能)" || fail "the import said nothing of what it did"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-sleep 0.2
-xdotool key Return
-sleep 0.3
+import_by_keys "$win" secret
 
 expected_today="$(printf '%s,\x90\x48\x94\xEF,\x83\x70\x83\x93,320,\x92\xA9\r\n' "$today")"
 [ "$(cat "$home/data/${today:0:6}.csv")" = "$expected_today" ] ||

@@ -1,7 +1,8 @@
 # Sourced by the scripts that drive the real program: starts Xvfb on the first free display
 # from FIRST to LAST and waits until it answers. Sets DISPLAY and XVFB_PID; false when no
-# display was free.
-#   start_xvfb FIRST LAST
+# display was free. With "tcp" as third argument it also listens on loopback port 6000+N, for
+# a program in another root that cannot reach the server's socket file.
+#   start_xvfb FIRST LAST [tcp]
 start_xvfb() {
     local n display=""
     for n in $(seq "$1" "$2"); do
@@ -12,7 +13,9 @@ start_xvfb() {
     done
     [ -n "$display" ] || return 1
     # -noreset: the server stays as it is when the last client goes.
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    local listen=(-nolisten tcp)
+    [ "${3:-}" = tcp ] && listen=(-listen tcp)
+    Xvfb "$display" -screen 0 1024x768x24 "${listen[@]}" -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY="$display"
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
