@@ -8,7 +8,10 @@ namespace ledger {
 
 namespace {
 const std::vector<std::string> kNoPresets;
-constexpr const char* kIncomeKind = "\x8E\xFB\x93\xFC";  // 収入 in CP932
+constexpr const char* kIncomeKind = "\x8E\xFB\x93\xFC";   // 収入 in CP932
+constexpr const char* kExpenseKind = "\x8E\x78\x8F\x6F";  // 支出 in CP932
+// The category editor's grid holds its header row among the file's 25 rows.
+constexpr int kMaxEditable = CategoryList::kMaxCategories - 1;
 }  // namespace
 
 CategoryList CategoryList::Load(const std::filesystem::path& settingDat) {
@@ -58,6 +61,26 @@ const std::vector<std::string>& CategoryList::Presets(int index) const {
     if (index < 0 || index >= kMaxCategories)
         return kNoPresets;
     return presets_[static_cast<size_t>(index)];
+}
+
+int AppendCategory(const std::filesystem::path& settingDat, const std::string& name, bool income) {
+    GridTable table = ReadGridCellFile(settingDat);
+    const CategoryList list = CategoryList::FromTable(table);
+    if (const int listed = list.CategoryIndex(name); listed >= 0)
+        return listed;
+    if (list.size() >= kMaxEditable)
+        return -1;
+    const int row = list.size() + 1;
+    if (table.rows() <= row || table.cols() < 2)
+        table.Resize(std::max(table.cols(), 2), std::max(table.rows(), row + 1));
+    // A row past the list's end may still hold presets of a category deleted by hand; the new
+    // one starts without them.
+    for (int col = 2; col < table.cols(); ++col)
+        table.SetCell(col, row, {});
+    table.SetCell(0, row, income ? kIncomeKind : kExpenseKind);
+    table.SetCell(1, row, name);
+    WriteGridCellFile(settingDat, table);
+    return row - 1;
 }
 
 }  // namespace ledger

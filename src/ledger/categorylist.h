@@ -41,4 +41,10 @@ private:
     std::array<std::vector<std::string>, kMaxCategories> presets_;
 };
 
+// Appends a category with that name and kind, without presets, after the last one of the
+// category list file, which is written again atomically with every other cell as it was.
+// Returns its position; a name already listed (ignoring letter case) is not added again and
+// its position is returned; -1 when the list is full (the editor's 24). Throws FileError.
+int AppendCategory(const std::filesystem::path& settingDat, const std::string& name, bool income);
+
 }  // namespace ledger

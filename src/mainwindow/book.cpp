@@ -109,6 +109,19 @@ std::optional<QString> LoadCategoryList(state::AppState& book) {
     }
 }
 
+std::optional<QString> AddCategory(state::AppState& book, const std::string& name, bool income) {
+    try {
+        if (ledger::AppendCategory(book.folders.CategoryFile(), name, income) < 0)
+            return QStringLiteral(
+                       "費目はこれ以上増やせません（%1 まで）。費目設定で使わない費目を"
+                       "削除してから、もう一度選んでください。")
+                .arg(ledger::CategoryList::kMaxCategories - 1);
+    } catch (const ledger::FileError& e) {
+        return FileErrorText(QStringLiteral("費目を保存できませんでした。"), e);
+    }
+    return LoadCategoryList(book);
+}
+
 std::optional<QString> SaveCategoryList(state::AppState& book, const ledger::GridTable& table,
                                         const categories::CategoryChanges& changes) {
     try {

@@ -39,6 +39,9 @@ std::optional<QString> LoadCategoryList(state::AppState& book);
 // carries the budgets of renamed categories along and drops those of removed ones.
 std::optional<QString> SaveCategoryList(state::AppState& book, const ledger::GridTable& table,
                                         const categories::CategoryChanges& changes);
+// Adds a category (CP932 name) to the category list file, after the last one, and reads the
+// list again; what failed, in the user's words (a full list among it).
+std::optional<QString> AddCategory(state::AppState& book, const std::string& name, bool income);
 // Writes recurring.dat (the one save path of the templates) and keeps it as the book's.
 std::optional<QString> SaveRecurring(state::AppState& book, const ledger::RecurringBook& recurring);
 // Writes budget.dat (the one save path of the budgets) and keeps it as the book's budgets.

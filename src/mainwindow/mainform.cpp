@@ -558,8 +558,16 @@ void Tmainform::ReviewHeldNetEntries() {
     if (!page_->ShowDay(state_.pageDate))
         return;
     const ledger::UndoStepScope step(state_.store.Journal(), "NET機能");
-    if (netimport::ReviewHeldEntries(*this, state_.store, state_.categories,
-                                     state_.folders.NetWorkFile(), prompts_) > 0)
+    // A category added there is the page's at once: its icon, its place in the pick list.
+    const int written = netimport::ReviewHeldEntries(
+        *this, state_.store, state_.categories, state_.folders.NetWorkFile(),
+        [this](const std::string& name, bool income) {
+            std::optional<QString> failure = AddCategory(state_, name, income);
+            page_->RefreshRowIcons();
+            return failure;
+        },
+        prompts_);
+    if (written > 0)
         page_->ReloadPage();
 }
 

@@ -12,7 +12,6 @@
 #include <set>
 
 namespace netimport {
-namespace {}  // namespace
 
 void AddLinesNotThere(const std::filesystem::path& file, const std::vector<std::string>& lines) {
     std::vector<std::string> kept =

@@ -16,18 +16,24 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace netimport {
+namespace {
+// The choices of 扱い, in this order, then one per category of the list.
+enum Action { kKeep, kAsIs, kAddExpense, kAddIncome, kFirstListed };
+}  // namespace
 
 HeldEntriesDialog::HeldEntriesDialog(const ledger::MonthStore& store,
                                      const ledger::CategoryList& categories,
-                                     std::filesystem::path replyFile, platform::Prompts& prompts,
-                                     QWidget* parent)
+                                     std::filesystem::path replyFile, AddCategory addCategory,
+                                     platform::Prompts& prompts, QWidget* parent)
     : QDialog(parent),
       store_(store),
       categories_(categories),
       replyFile_(std::move(replyFile)),
+      addCategory_(std::move(addCategory)),
       prompts_(prompts) {
     setWindowTitle(QStringLiteral("保留データ"));
     caption_ = new QLabel(this);
@@ -80,7 +86,7 @@ HeldEntriesDialog::HeldEntriesDialog(const ledger::MonthStore& store,
     connect(apply_, &QPushButton::clicked, this, &HeldEntriesDialog::Apply);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
     connect(action_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { remember_->setEnabled(index >= 2); });
+            [this](int index) { remember_->setEnabled(index >= kFirstListed); });
     platform::DialogKeys::On(*this).Escape([this] { accept(); });
 }
 
@@ -110,9 +116,11 @@ bool HeldEntriesDialog::Fill() {
     action_->clear();
     action_->addItem(QStringLiteral("保留のまま"));
     action_->addItem(QStringLiteral("そのまま書き込む（合計には入りません）"));
+    action_->addItem(QStringLiteral("その費目を支出の費目に加えて書き込む"));
+    action_->addItem(QStringLiteral("その費目を収入の費目に加えて書き込む"));
     for (const std::string& name : categories_.Names())
         action_->addItem(QStringLiteral("費目「%1」として書き込む").arg(platform::FromCp932(name)));
-    action_->setCurrentIndex(held_.empty() ? 0 : 2);
+    action_->setCurrentIndex(held_.empty() ? kKeep : kFirstListed);
     apply_->setEnabled(!held_.empty());
     if (!held_.empty()) {
         table_->selectRow(0);
@@ -127,18 +135,25 @@ void HeldEntriesDialog::Apply() {
         rows.insert(index.row());
     if (rows.empty())
         return;
-    HeldDecision chosen;
     const int action = action_->currentIndex();
-    if (action == 1) {
-        chosen.kind = HeldDecision::Kind::WriteAsIs;
-    } else if (action >= 2) {
-        chosen.kind = HeldDecision::Kind::MapTo;
-        chosen.category = action - 2;
-        chosen.remember = remember_->isChecked();
+    std::vector<HeldDecision> decisions;
+    if (action == kAddExpense || action == kAddIncome) {
+        decisions = AddTheirCategories(rows, action == kAddIncome);
+        if (decisions.empty())
+            return;
+    } else {
+        HeldDecision chosen;
+        if (action == kAsIs) {
+            chosen.kind = HeldDecision::Kind::WriteAsIs;
+        } else if (action >= kFirstListed) {
+            chosen.kind = HeldDecision::Kind::MapTo;
+            chosen.category = action - kFirstListed;
+            chosen.remember = remember_->isChecked();
+        }
+        decisions.resize(held_.size());
+        for (int row : rows)
+            decisions[static_cast<size_t>(row)] = chosen;
     }
-    std::vector<HeldDecision> decisions(held_.size());
-    for (int row : rows)
-        decisions[static_cast<size_t>(row)] = chosen;
     try {
         const HeldOutcome outcome = ResolveHeld(replyFile_, store_, categories_, held_, decisions);
         written_ += outcome.written;
@@ -154,10 +169,48 @@ void HeldEntriesDialog::Apply() {
     Fill();
 }
 
+std::vector<HeldDecision> HeldEntriesDialog::AddTheirCategories(const std::set<int>& rows,
+                                                                bool income) {
+    // Only an entry whose day exists can be written; its 費目 is added once, however many
+    // chosen rows carry it, and a 費目 listed already (say, added a moment ago) is not added.
+    std::vector<std::string> names;
+    for (int row : rows) {
+        const HeldEntry& e = held_[static_cast<size_t>(row)];
+        const std::string& name = e.fields[1];
+        if (e.canWriteAsIs && !name.empty() && categories_.CategoryIndex(name) < 0 &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    if (names.empty()) {
+        prompts_.Message(this, QStringLiteral("保留データ"),
+                         QStringLiteral("選んだ行には、費目リストに加える費目がありません。"),
+                         platform::Prompts::Icon::Information, platform::Prompts::Buttons::Ok);
+        return {};
+    }
+    for (const std::string& name : names) {
+        if (std::optional<QString> failure = addCategory_(name, income)) {
+            prompts_.Error(this, *failure);
+            return {};
+        }
+    }
+    std::vector<HeldDecision> decisions(held_.size());
+    for (int row : rows) {
+        const HeldEntry& e = held_[static_cast<size_t>(row)];
+        const int listed = categories_.CategoryIndex(e.fields[1]);
+        if (!e.canWriteAsIs || listed < 0)
+            continue;
+        decisions[static_cast<size_t>(row)].kind = HeldDecision::Kind::MapTo;
+        decisions[static_cast<size_t>(row)].category = listed;
+    }
+    return decisions;
+}
+
 int ReviewHeldEntries(QWidget& window, const ledger::MonthStore& store,
                       const ledger::CategoryList& categories,
-                      const std::filesystem::path& replyFile, platform::Prompts& prompts) {
-    HeldEntriesDialog dialog(store, categories, replyFile, prompts, &window);
+                      const std::filesystem::path& replyFile, AddCategory addCategory,
+                      platform::Prompts& prompts) {
+    HeldEntriesDialog dialog(store, categories, replyFile, std::move(addCategory), prompts,
+                             &window);
     dialog.setObjectName(QStringLiteral("heldform"));
     if (!dialog.Fill())
         return 0;

@@ -127,4 +127,44 @@ TEST(CategoryList, ShippedDefaultListReads) {
     }
 }
 
+// A category added from outside the editor (an entry's unknown 費目): after the last listed
+// one, with its kind, without the stale presets of its row, every other cell as it was.
+TEST(CategoryList, AppendCategoryAddsAfterTheListAndKeepsEveryOtherCell) {
+    testsupport::TempDir dir;
+    const auto path = dir / "setting.dat";
+    GridTable table = CategoryTable();
+    table.SetCell(1, 5, {});  // only the stale preset of row 5 is left past the list
+    ledger::WriteGridCellFile(path, table);
+    EXPECT_EQ(ledger::AppendCategory(path, ToCp932("外食"), false), 3);
+    EXPECT_EQ(ledger::AppendCategory(path, ToCp932("配当"), true), 4);
+    table.SetCell(0, 4, ToCp932("支出"));
+    table.SetCell(1, 4, ToCp932("外食"));
+    table.SetCell(0, 5, ToCp932("収入"));
+    table.SetCell(1, 5, ToCp932("配当"));
+    table.SetCell(2, 5, {});
+    EXPECT_EQ(testsupport::ReadBytes(path), ledger::GridCellBytes(table));
+    const CategoryList list = CategoryList::Load(path);
+    EXPECT_FALSE(list.IsIncome(3));
+    EXPECT_TRUE(list.IsIncome(4));
+    EXPECT_TRUE(list.Presets(4).empty());
+
+    // A listed name (in any letter case) is not added twice; a full list takes no more. The
+    // table grows when the file's size line leaves no row for the new category.
+    EXPECT_EQ(ledger::AppendCategory(path, "coffee", false), 1);
+    EXPECT_EQ(testsupport::ReadBytes(path), ledger::GridCellBytes(table));
+    GridTable small(2, 2);
+    small.SetCell(1, 1, "a");
+    ledger::WriteGridCellFile(path, small);
+    EXPECT_EQ(ledger::AppendCategory(path, "b", true), 1);
+    EXPECT_EQ(CategoryList::Load(path).Names(), (Strings{"a", "b"}));
+    GridTable full(2, 25);
+    for (int r = 1; r <= 23; ++r)
+        full.SetCell(1, r, "c" + std::to_string(r));
+    ledger::WriteGridCellFile(path, full);
+    EXPECT_EQ(ledger::AppendCategory(path, "c24", false), 23);
+    EXPECT_EQ(CategoryList::Load(path).size(), 24);
+    EXPECT_EQ(ledger::AppendCategory(path, "c25", false), -1);
+    EXPECT_EQ(CategoryList::Load(path).size(), 24);
+}
+
 }  // namespace

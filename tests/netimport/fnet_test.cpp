@@ -115,6 +115,37 @@ TEST_F(NetImportTest, HeldEntriesAreWrittenAsTheUserDecides) {
     EXPECT_NE(MonthText("202403").find("20240307,食費,そば,700,"), std::string::npos);
 }
 
+// 「その費目を支出の費目に加えて書き込む」: the chosen rows' unknown 費目 joins the list once,
+// as an expense, and those rows are written with it; a row with no day stays held.
+TEST_F(NetImportTest, AHeldEntrysCategoryCanBeAddedToTheList) {
+    testsupport::WriteBytes(home / "netheld.dat",
+                            ledger::ToCp932("20240306,ガソリン,給油,5000,,s:1\r\n"
+                                            "20240230,ガソリン,無い日,1,\r\n"
+                                            "20240307,ガソリン,給油,4000,,s:2\r\n"));
+    ASSERT_TRUE(Start());
+    const int listed = form->state().categories.size();
+    prompts.dialogHandler = [&](QDialog& d) {
+        auto* grid = Child<QTableWidget>(&d, "heldgrid");
+        grid->selectAll();
+        auto* action = Child<QComboBox>(&d, "heldaction");
+        action->setCurrentIndex(action->findText("その費目を支出の費目に加えて書き込む"));
+        Child<QPushButton>(&d, "heldapply")->click();
+        EXPECT_EQ(grid->rowCount(), 1);
+        return QDialog::Accepted;
+    };
+    Trigger("netheld1");
+    const ledger::CategoryList& categories = form->state().categories;
+    ASSERT_EQ(categories.size(), listed + 1);
+    EXPECT_EQ(categories.Name(listed), ledger::ToCp932("ガソリン"));
+    EXPECT_FALSE(categories.IsIncome(listed));
+    EXPECT_EQ(ledger::CategoryList::Load(home / "setting.dat").size(), listed + 1);
+    EXPECT_EQ(MonthText("202403"),
+              "20240306,ガソリン,給油,5000,\r\n20240307,ガソリン,給油,4000,\r\n");
+    EXPECT_EQ(testsupport::ReadBytes(home / "netheld.dat"),
+              ledger::ToCp932("20240230,ガソリン,無い日,1,\r\n"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 // An entry a kill left on its way into a month file is settled at start, before the page
 // can change that file: here its write had happened, so it counts as in the book.
 TEST_F(NetImportTest, EntriesLeftOnTheirWayAreSettledAtStart) {
