@@ -13,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -86,6 +90,38 @@ CgiRun RunCgiKilled(const std::filesystem::path& data, const std::string& method
     run.killed = run.killed && WIFSIGNALED(status);
     run.reply = ReadBytes(dir / "out");
     return run;
+}
+
+// One HTTP/1.0 POST of a form to the CGI of the web server on loopback, sent from the
+// source address `from` (all of 127.0.0.0/8 is this machine, so the server sees two
+// clients); the whole reply, empty when none came.
+std::string PostFrom(const char* from, int port, const std::string& body) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return {};
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    std::string reply;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+        ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0) {
+        const std::string request =
+            "POST /cgi-bin/vantrel.cgi HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                reply.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return reply;
 }
 
 std::string Body(const std::string& reply) {
@@ -368,6 +404,69 @@ TEST_F(ExchangeTest, EqualEntriesFromPhonesArriveExactlyOnceEach) {
     EXPECT_EQ(memos.count("lunch") ? memos.at("lunch") : 0, phones * addsPerPhone);
     std::printf("%d lunches confirmed after %d sends, %d in the book\n", phones * addsPerPhone,
                 sends, memos.count("lunch") ? memos.at("lunch") : 0);
+}
+
+// A guesser on another address tries passwords as fast as it can through the real web
+// server while the owner's phone adds and the program fetches, as the owner's ID was attacked
+// before: every request of the owner succeeds, and the guesser has at most ten passwords
+// checked before it is made to wait (Retry-After), even when it then sends the right one.
+TEST_F(ExchangeTest, AGuesserElsewhereIsSlowedWhileTheOwnerWorksOn) {
+    testsupport::TestWebService service(VANTREL_CGI);
+    if (!service.skipReason.empty())
+        GTEST_SKIP() << service.skipReason;
+    ASSERT_TRUE(service.Ready()) << service.failure;
+    const int port = service.port();
+    const std::string add =
+        "action=add&id=me&pass=pw&date=20240305&category=" + std::string(kFood) +
+        "&description=&amount=1&memo=";
+    ASSERT_TRUE(PostFrom("127.0.0.1", port, add + "first").starts_with("HTTP/1.0 200"));
+
+    std::atomic<bool> ownerDone = false;
+    int checked = 0, madeToWait = 0, other = 0;
+    std::thread guesser([&] {
+        for (int k = 0; !ownerDone; ++k) {
+            const std::string answer = PostFrom(
+                "127.0.0.2", port, "action=get&id=me&remove=0&pass=guess" + std::to_string(k));
+            if (answer.find("\r\nRetry-After: ") != std::string::npos)
+                ++madeToWait;
+            else if (answer.starts_with("HTTP/1.0 403"))
+                ++checked;
+            else
+                ++other;
+        }
+    });
+    int ownerRequests = 0, ownerRefused = 0;
+    std::set<std::string> fetched = {"first"};
+    for (int k = 0; k < 40; ++k) {
+        ++ownerRequests;
+        if (!PostFrom("127.0.0.1", port, add + "o" + std::to_string(k)).starts_with("HTTP/1.0 200"))
+            ++ownerRefused;
+        if (k % 5 == 4) {
+            ++ownerRequests;
+            const std::string got =
+                PostFrom("127.0.0.1", port, "action=get&id=me&pass=pw&remove=1&ids=1");
+            if (!got.starts_with("HTTP/1.0 200"))
+                ++ownerRefused;
+            for (const std::string& line : ledger::SplitTextLines(Body(got)))
+                fetched.insert(ledger::SplitLine(line).at(4));
+        }
+    }
+    ownerDone = true;
+    guesser.join();
+    const std::string rightPassword =
+        PostFrom("127.0.0.2", port, "action=get&id=me&pass=pw&remove=0");
+
+    EXPECT_EQ(ownerRefused, 0);
+    EXPECT_EQ(fetched.size(), 41u);
+    EXPECT_LE(checked, 10);
+    EXPECT_GT(madeToWait, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_NE(rightPassword.find("\r\nRetry-After: "), std::string::npos)
+        << rightPassword.substr(0, 80);
+    std::printf(
+        "owner: %d requests, %d refused; guesser: %d guesses, %d checked, %d made to "
+        "wait\n",
+        ownerRequests, ownerRefused, checked + madeToWait + other, checked, madeToWait);
 }
 
 }  // namespace
