@@ -12,7 +12,7 @@
 #include "mainwindow/daygrid.h"
 #include "mainwindow/daygriddelegate.h"
 #include "mainwindow/descriptionhistory.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/searchindex.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -20,7 +20,7 @@
 #include "printbook/pagetables.h"
 #include "statement/statementimport.h"
 #include "yeargraph/monthtally.h"
-#include "yeartable/yearform.h"
+#include "yeartable/yeartablewindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -77,7 +77,7 @@ void BM_StartMainWindow(benchmark::State& state) {
     benchsupport::PaintOnce prompts;
     FixedClock clock;
     for (auto _ : state) {
-        mainwindow::Tmainform form(ledger::ProgramFolders{book.program()}, prompts, clock);
+        mainwindow::MainWindow form(ledger::ProgramFolders{book.program()}, prompts, clock);
         if (!form.FormCreate())
             state.SkipWithError("the main window did not start");
         form.show();
@@ -107,7 +107,7 @@ void BM_PageChange(benchmark::State& state) {
     }
     benchsupport::PaintOnce prompts;
     FixedClock clock;
-    mainwindow::Tmainform form(folders, prompts, clock);
+    mainwindow::MainWindow form(folders, prompts, clock);
     form.FormCreate();
     ledger::Date day = kToday;
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void BM_AcceptedEditIn3000LineMonth(benchmark::State& state) {
                              ledger::SyncMode::NoSync);
     benchsupport::PaintOnce prompts;
     FixedClock clock;
-    mainwindow::Tmainform form(ledger::ProgramFolders{folder.path()}, prompts, clock);
+    mainwindow::MainWindow form(ledger::ProgramFolders{folder.path()}, prompts, clock);
     if (!form.FormCreate()) {
         state.SkipWithError("the main window did not start");
         return;
@@ -213,9 +213,9 @@ void BM_OpenYearTable(benchmark::State& state) {
     const Book& book = BookOf(static_cast<int>(state.range(0)));
     benchsupport::PaintOnce prompts;
     FixedClock clock;
-    mainwindow::Tmainform form(ledger::ProgramFolders{book.program()}, prompts, clock);
+    mainwindow::MainWindow form(ledger::ProgramFolders{book.program()}, prompts, clock);
     form.FormCreate();
-    yeartable::Tyearform window(prompts);
+    yeartable::YearTableWindow window(prompts);
     for (auto _ : state)
         benchmark::DoNotOptimize(window.Run(form.state(), kToday));
 }

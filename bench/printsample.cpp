@@ -5,7 +5,7 @@
 
 #include "platform/prompts.h"
 #include "printbook/accountbook.h"
-#include "printbook/printform.h"
+#include "printbook/printwindow.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -21,7 +21,7 @@ class PrintToFile : public platform::QtPrompts {
 public:
     explicit PrintToFile(QString file) : file_(std::move(file)) {}
     int RunDialog(QDialog& dialog) override {
-        if (auto* preview = qobject_cast<printbook::Tprintform*>(&dialog))
+        if (auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog))
             preview->findChild<QPushButton*>(QStringLiteral("Button3"))->click();
         return QDialog::Accepted;
     }
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     const auto book = printbook::BuildAccountBook(synthetic::MonthLines(month, entries, 7),
                                                   synthetic::Categories(), month);
     PrintToFile prompts(QString::fromLocal8Bit(argv[1]));
-    printbook::Tprintform window(prompts);
+    printbook::PrintWindow window(prompts);
     window.printer().setPageSize(QPageSize(QPageSize::A4));
     window.Run(printbook::AccountBookSheet(book));
     std::printf("wrote %s\n", argv[1]);

@@ -4,8 +4,8 @@
 #include "paintonce.h"
 #include "synthetic.h"
 
+#include "expensegraph/expensegraphwindow.h"
 #include "expensegraph/expensesummary.h"
-#include "expensegraph/graphform.h"
 #include "ledger/textfile.h"
 #include "platform/prompts.h"
 #include "skin/skin.h"
@@ -87,7 +87,7 @@ void BM_OpenExpenseGraph(benchmark::State& state) {
     }
     benchsupport::PaintOnce prompts;
     const skin::SkinImages skin = skin::SkinImages::Builtin();
-    expensegraph::Tgraphform window(skin, prompts);
+    expensegraph::ExpenseGraphWindow window(skin, prompts);
     for (auto _ : state)
         window.Run(app, [](const ledger::BudgetBook&) { return std::optional<QString>(); });
 }

@@ -6,7 +6,7 @@
 #include "fuzzsupport.h"
 
 #include "ledger/amount.h"
-#include "statement/statementforms.h"
+#include "statement/statementformats.h"
 #include "statement/statementimport.h"
 #include "statement/statementreader.h"
 

@@ -1,7 +1,7 @@
 #include "backup/backupcommands.h"
 #include "ledger/fileerror.h"
 #include "ledger/folders.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "platform/clock.h"
 #include "platform/errortext.h"
 #include "platform/fonts.h"
@@ -112,16 +112,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::SystemClock clock;
-    mainwindow::Tmainform mainform(folders, prompts, clock);
-    if (!mainform.FormCreate())
+    mainwindow::MainWindow window(folders, prompts, clock);
+    if (!window.FormCreate())
         return 1;
 
     platform::TerminationWatcher termination;
-    QObject::connect(&termination, &platform::TerminationWatcher::terminationRequested, &mainform,
-                     &mainwindow::Tmainform::Terminate);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainform,
-                     [&mainform](QSessionManager&) { mainform.SaveAll(); });
+    QObject::connect(&termination, &platform::TerminationWatcher::terminationRequested, &window,
+                     &mainwindow::MainWindow::Terminate);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.SaveAll(); });
 
-    mainform.show();
+    window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "csvexport/exportmonth.h"
 
 #include "csvexport/csvexport.h"
-#include "csvexport/saveform.h"
+#include "csvexport/csvsavedialog.h"
 #include "ledger/fileerror.h"
 #include "ledger/textfile.h"
 #include "platform/errortext.h"
@@ -16,8 +16,8 @@ namespace csvexport {
 ExportResult ExportMonth(QWidget& window, const ledger::AccountingMonth& span,
                          const std::vector<std::string>& lines,
                          const ledger::CategoryList& categories, platform::Prompts& prompts) {
-    Tsaveform& options = platform::ChildOnFirstUse<Tsaveform>(
-        window, "saveform", [&] { return new Tsaveform(prompts, &window); });
+    CsvSaveDialog& options = platform::ChildOnFirstUse<CsvSaveDialog>(
+        window, "saveform", [&] { return new CsvSaveDialog(prompts, &window); });
     const std::optional<ExportMode> mode =
         options.Ask(QStringLiteral("%1月分をcsvファイルに書き出します。").arg(span.label.month));
     if (!mode)

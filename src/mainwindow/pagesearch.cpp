@@ -5,7 +5,7 @@
 #include "ledger/monthfile.h"
 #include "mainwindow/daygrid.h"
 #include "mainwindow/daymodel.h"
-#include "mainwindow/findform.h"
+#include "mainwindow/finddialog.h"
 #include "mainwindow/pageprotocol.h"
 #include "platform/errortext.h"
 #include "platform/prompts.h"
@@ -27,11 +27,11 @@ PageSearch::PageSearch(QWidget& window, PageProtocol& page, DayGrid& grid, DayMo
       dataFolder_(std::move(dataFolder)),
       prompts_(prompts) {}
 
-TFindDialog& PageSearch::Dialog() {
+FindDialog& PageSearch::Dialog() {
     if (dialog_ == nullptr) {
-        dialog_ = new TFindDialog(&window_);
+        dialog_ = new FindDialog(&window_);
         dialog_->setObjectName(QStringLiteral("FindDialog1"));
-        connect(dialog_, &TFindDialog::findNext, this, &PageSearch::FindNext);
+        connect(dialog_, &FindDialog::findNext, this, &PageSearch::FindNext);
         // Closing the dialog releases the index.
         connect(dialog_, &QDialog::finished, this, [this] { index_.reset(); });
     }
@@ -49,7 +49,7 @@ void PageSearch::Open() {
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));
         return;
     }
-    TFindDialog& dialog = Dialog();
+    FindDialog& dialog = Dialog();
     Place(dialog);
     dialog.show();
     dialog.raise();

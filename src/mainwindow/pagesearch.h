@@ -21,7 +21,7 @@ namespace mainwindow {
 class DayGrid;
 class DayModel;
 class PageProtocol;
-class TFindDialog;
+class FindDialog;
 
 // 検索: the find dialog over every entry of the book. Opening it saves the page and builds
 // the index from the month files; 次を検索 shows the day of each match in turn, oldest first,
@@ -37,7 +37,7 @@ public:
     void FindNext();
 
 private:
-    TFindDialog& Dialog();
+    FindDialog& Dialog();
     void Place(QWidget& dialog);
     // The page row written as `line`, the occurrence-th of equal ones.
     std::optional<int> RowOfLine(const ledger::Date& day, std::string_view line,
@@ -49,7 +49,7 @@ private:
     DayModel& model_;
     std::filesystem::path dataFolder_;
     platform::Prompts& prompts_;
-    TFindDialog* dialog_ = nullptr;
+    FindDialog* dialog_ = nullptr;
     // The search's lines while the find dialog is open.
     std::optional<SearchIndex> index_;
 };

@@ -2,8 +2,8 @@
 
 #include "ledger/fileerror.h"
 #include "netimport/fetchreply.h"
-#include "netimport/fnet.h"
 #include "netimport/netimport.h"
+#include "netimport/netimportdialog.h"
 #include "netimport/netsettings.h"
 #include "netimport/replystate.h"
 #include "platform/errortext.h"
@@ -166,8 +166,8 @@ ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
             break;
     }
 
-    Tfnet& dialog = platform::ChildOnFirstUse<Tfnet>(
-        window, "fnet", [&] { return new Tfnet(replyFile, prompts, &window); });
+    NetImportDialog& dialog = platform::ChildOnFirstUse<NetImportDialog>(
+        window, "fnet", [&] { return new NetImportDialog(replyFile, prompts, &window); });
     NetFields fields = ReadNetFields(ini);
     if (const std::optional<ImportRequest> request =
             dialog.Run(fields, window.frameGeometry().topLeft())) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ledger/inifile.h"
-#include "netimport/fnet.h"
+#include "netimport/netimportdialog.h"
 
 namespace netimport {
 

@@ -16,17 +16,17 @@ QString PrintGrid::Cell(int column, int row) const {
                                                               : QString();
 }
 
-void TQelSGridPrinter::SetNormalGridWidth(int width) {
+void GridPrinter::SetNormalGridWidth(int width) {
     if (width >= 1)
         normalGridWidth_ = width;
 }
 
-void TQelSGridPrinter::SetFixedGridWidth(int width) {
+void GridPrinter::SetFixedGridWidth(int width) {
     if (width >= 1)
         fixedGridWidth_ = width;
 }
 
-void TQelSGridPrinter::CalcPages() {
+void GridPrinter::CalcPages() {
     if (!TargetGrid)
         return;
     ratioX_ = static_cast<double>(printer_.dpiX) / TargetGrid->dpiX;
@@ -44,20 +44,20 @@ void TQelSGridPrinter::CalcPages() {
     rowPage_ = std::min(rowPage_, std::max(tables_.RowPages(), 1));
 }
 
-int TQelSGridPrinter::MMToPixelX(double mm) const {
+int GridPrinter::MMToPixelX(double mm) const {
     return static_cast<int>(mm / 25.4 * printer_.dpiX * scaleX_);
 }
 
-int TQelSGridPrinter::MMToPixelY(double mm) const {
+int GridPrinter::MMToPixelY(double mm) const {
     return static_cast<int>(mm / 25.4 * printer_.dpiY * scaleY_);
 }
 
-QRect TQelSGridPrinter::PageRect() const {
+QRect GridPrinter::PageRect() const {
     return QRect(0, 0, static_cast<int>(printer_.size.width() * scaleX_),
                  static_cast<int>(printer_.size.height() * scaleY_));
 }
 
-QImage TQelSGridPrinter::Preview(int screenDpiX, int screenDpiY) {
+QImage GridPrinter::Preview(int screenDpiX, int screenDpiY) {
     if (!TargetGrid)
         return {};
     CalcPages();
@@ -72,7 +72,7 @@ QImage TQelSGridPrinter::Preview(int screenDpiX, int screenDpiY) {
     return picture;
 }
 
-void TQelSGridPrinter::ClearAndDraw(QImage& picture) {
+void GridPrinter::ClearAndDraw(QImage& picture) {
     picture.fill(Qt::white);
     QPainter p(&picture);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -81,7 +81,7 @@ void TQelSGridPrinter::ClearAndDraw(QImage& picture) {
     canvas_ = nullptr;
 }
 
-bool TQelSGridPrinter::NextPage(QImage& picture) {
+bool GridPrinter::NextPage(QImage& picture) {
     ++rowPage_;
     if (rowPage_ > tables_.RowPages()) {
         rowPage_ = 1;
@@ -96,7 +96,7 @@ bool TQelSGridPrinter::NextPage(QImage& picture) {
     return rowPage_ < tables_.RowPages() || columnPage_ < tables_.ColumnPages();
 }
 
-bool TQelSGridPrinter::PrevPage(QImage& picture) {
+bool GridPrinter::PrevPage(QImage& picture) {
     --rowPage_;
     if (rowPage_ < 1) {
         --columnPage_;
@@ -109,7 +109,7 @@ bool TQelSGridPrinter::PrevPage(QImage& picture) {
     return rowPage_ > 1 || columnPage_ > 1;
 }
 
-bool TQelSGridPrinter::Print(QPainter& printer, const std::function<bool()>& newPage) {
+bool GridPrinter::Print(QPainter& printer, const std::function<bool()>& newPage) {
     if (!TargetGrid)
         return true;
     scaleX_ = 1.0;
@@ -131,7 +131,7 @@ bool TQelSGridPrinter::Print(QPainter& printer, const std::function<bool()>& new
     return true;
 }
 
-void TQelSGridPrinter::DrawPage(int columnPage, int rowPage) {
+void GridPrinter::DrawPage(int columnPage, int rowPage) {
     if (!TargetGrid || !canvas_ || tables_.RowPages() == 0 || tables_.ColumnPages() == 0)
         return;
     QPainter& p = *canvas_;
@@ -207,7 +207,7 @@ QString CutToWidth(const QFontMetrics& metrics, const QString& text, int width) 
     return text.left(low) + ellipsis;
 }
 
-void TQelSGridPrinter::DrawCell(int column, int row, double& x, double y, double h, bool fixed) {
+void GridPrinter::DrawCell(int column, int row, double& x, double y, double h, bool fixed) {
     QPainter& p = *canvas_;
     const double w = TargetGrid->columnWidths[static_cast<size_t>(column)] * ratioX_ * scaleX_;
     const QRect rect(

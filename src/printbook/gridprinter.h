@@ -43,10 +43,10 @@ struct PrinterPage {
     int dpiY = 1200;
 };
 
-// TQelSGridPrinter: prints a grid over as many pages as it needs at the grid's physical size,
+// GridPrinter: prints a grid over as many pages as it needs at the grid's physical size,
 // repeating the fixed rows and columns, and draws any page into a picture for a preview.
 // The owner draws titles and page numbers in OnEndPage and may draw cell contents.
-class TQelSGridPrinter {
+class GridPrinter {
 public:
     const PrintGrid* TargetGrid = nullptr;
     int LeftMargin = 10;  // millimetres

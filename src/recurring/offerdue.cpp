@@ -4,7 +4,7 @@
 #include "platform/errortext.h"
 #include "platform/objectnames.h"
 #include "platform/prompts.h"
-#include "recurring/dueform.h"
+#include "recurring/dueentriesdialog.h"
 
 namespace recurring {
 
@@ -17,8 +17,8 @@ OfferResult OfferDueEntries(QWidget& window, const ledger::MonthStore& store,
     if (due.empty())
         return result;
     result.asked = true;
-    const DueAnswer answer = platform::ChildOnFirstUse<Tdueform>(window, "dueform", [&] {
-                                 return new Tdueform(prompts, &window);
+    const DueAnswer answer = platform::ChildOnFirstUse<DueEntriesDialog>(window, "dueform", [&] {
+                                 return new DueEntriesDialog(prompts, &window);
                              }).Ask(due);
     if (answer.kind == DueAnswer::Kind::Later)
         return result;

@@ -5,7 +5,7 @@
 #include "ledger/fileerror.h"
 #include "ledger/textcompare.h"
 #include "ledger/textfile.h"
-#include "statement/statementforms.h"
+#include "statement/statementformats.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "ledger/cp932.h"
 #include "ledger/textfile.h"
-#include "statement/statementforms.h"
+#include "statement/statementformats.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "budget/budgetform.h"
+#include "budget/budgetwindow.h"
 #include "budget/monthbudget.h"
-#include "budget/monthbudgetform.h"
-#include "expensegraph/graphform.h"
+#include "budget/monthbudgetdialog.h"
+#include "expensegraph/expensegraphwindow.h"
 #include "ledger/cp932.h"
 #include "mainwindow/fixture.h"
 #include "support/categories.h"
@@ -65,7 +65,7 @@ TEST_F(MainFormTest, BudgetWindowByKeyboard) {
     std::vector<QString> seen;
     int round = 0;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* window = qobject_cast<budget::Tbudgetform*>(&dialog);
+        auto* window = qobject_cast<budget::BudgetWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         window->show();
@@ -144,14 +144,14 @@ TEST_F(MainFormTest, ExpenseGraphShowsBudgetsAndSetsAMonthsOwn) {
     QStringList rows;
     QString totals;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* ask = qobject_cast<budget::Tmonthbudgetform*>(&dialog)) {
+        if (auto* ask = qobject_cast<budget::MonthBudgetDialog*>(&dialog)) {
             EXPECT_EQ(Child<QLabel>(ask, "monthcaption")->text(), "2024年3月度の予算");
             EXPECT_EQ(Child<QComboBox>(ask, "monthcategory")->currentText(), "食費");
             Child<QLineEdit>(ask, "monthamount")->setText("２,０００");
             Child<QPushButton>(ask, "okButton")->click();
             return int(ask->result());
         }
-        auto* window = qobject_cast<expensegraph::Tgraphform*>(&dialog);
+        auto* window = qobject_cast<expensegraph::ExpenseGraphWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         auto* table = Child<QTableWidget>(window, "grid");

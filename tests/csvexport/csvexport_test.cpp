@@ -1,5 +1,5 @@
 #include "csvexport/csvexport.h"
-#include "csvexport/saveform.h"
+#include "csvexport/csvsavedialog.h"
 #include "ledger/cp932.h"
 #include "ledger/gridcellfile.h"
 #include "mainwindow/fixture.h"
@@ -67,7 +67,7 @@ TEST_F(MainFormTest, CsvOptionsByKeyboard) {
     ASSERT_TRUE(Start());
     std::optional<csvexport::ExportMode> result;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* options = qobject_cast<csvexport::Tsaveform*>(&dialog);
+        auto* options = qobject_cast<csvexport::CsvSaveDialog*>(&dialog);
         if (!options)
             return int(QDialog::Rejected);
         options->show();
@@ -80,7 +80,7 @@ TEST_F(MainFormTest, CsvOptionsByKeyboard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return dialog.result();
     };
-    csvexport::Tsaveform options(prompts);
+    csvexport::CsvSaveDialog options(prompts);
     result = options.Ask(QStringLiteral("3月分"));
     EXPECT_EQ(result, csvexport::ExportMode::IncomeNegative);
 }
@@ -99,7 +99,7 @@ TEST_F(MainFormTest, CsvExportWritesTheAccountingMonth) {
     int answer = 3;
     QString prompt;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* options = qobject_cast<csvexport::Tsaveform*>(&dialog);
+        auto* options = qobject_cast<csvexport::CsvSaveDialog*>(&dialog);
         if (!options)
             return int(QDialog::Rejected);
         prompt = Child<QLabel>(options, "Label3")->text();
@@ -127,8 +127,8 @@ TEST_F(MainFormTest, CsvExportWritesTheAccountingMonth) {
 
     answer = 1;  // the choice is kept for the next export
     Find<QAction>("CSV1")->trigger();
-    EXPECT_TRUE(
-        Child<QRadioButton>(Find<csvexport::Tsaveform>("saveform"), "RadioButton1")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(Find<csvexport::CsvSaveDialog>("saveform"), "RadioButton1")
+                    ->isChecked());
     EXPECT_EQ(ledger::FromCp932(testsupport::ReadBytes(target)),
               "20240226,食費,パン,-300\r\n20240302,給料,,250000,\r\n20240305,食費,,-40\r\n");
 

@@ -1,7 +1,7 @@
 #include "expensegraph/piechart.h"
 #include "platform/fonts.h"
 #include "state/chartcolors.h"
-#include "yeargraph/ezgraph.h"
+#include "yeargraph/barchart.h"
 
 #include <QImage>
 #include <QPainter>
@@ -81,7 +81,7 @@ TEST(BarChart, ShadowColoursOfTheWorkedExamples) {
 }
 
 TEST(BarChart, BarsStandWhereTheRuleSaysAndAValueAboveTheScaleIsClipped) {
-    yeargraph::TezGraph g;
+    yeargraph::BarChart g;
     g.BarStep = 46;
     g.BarWidth = 25;
     g.Margin = 8;
@@ -131,7 +131,7 @@ TEST(BarChart, BarsStandWhereTheRuleSaysAndAValueAboveTheScaleIsClipped) {
 // The budget line: a step per month at its height, none where a month has no budget, and a
 // budget above the scale along the top.
 TEST(BarChart, BudgetLineStepsAcrossTheBars) {
-    yeargraph::TezGraph g;
+    yeargraph::BarChart g;
     g.BarStep = 46;
     g.BarWidth = 25;
     g.Margin = 8;
@@ -174,7 +174,7 @@ TEST(BarChart, BudgetLineStepsAcrossTheBars) {
 }
 
 TEST(BarChart, AxisLabelsOfTheTenThousandScale) {
-    yeargraph::TezGraph g;
+    yeargraph::BarChart g;
     g.MaxValue = 10000;
     EXPECT_EQ(g.AxisLabels(), (QStringList{"0", "5,000", "10,000"}));
     g.MaxValue = 50000;

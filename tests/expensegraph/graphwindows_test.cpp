@@ -1,8 +1,8 @@
-#include "expensegraph/graphform.h"
+#include "expensegraph/expensegraphwindow.h"
 #include "mainwindow/fixture.h"
 #include "support/widgets.h"
-#include "yeargraph/monthgraph.h"
-#include "yeartable/yearform.h"
+#include "yeargraph/monthgraphwindow.h"
+#include "yeartable/yeartablewindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,7 +26,7 @@ TEST_F(MainFormTest, ExpenseGraphByKeyboard) {
     std::vector<QString> titles;
     std::vector<int> scrolled;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* window = qobject_cast<expensegraph::Tgraphform*>(&dialog);
+        auto* window = qobject_cast<expensegraph::ExpenseGraphWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         window->show();
@@ -75,12 +75,12 @@ TEST_F(MainFormTest, ExpenseGraphCountsThePageAndFillsTheTable) {
     ASSERT_TRUE(Start());
     EditCell(0, 0, "食費");
     EditCell(0, 2, "2000");  // on the page, not yet in the file
-    expensegraph::Tgraphform* window = nullptr;
+    expensegraph::ExpenseGraphWindow* window = nullptr;
     QStringList rows;
     QString expense, income, balance, captionIncome, title;
     std::vector<QString> stepped;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        window = qobject_cast<expensegraph::Tgraphform*>(&dialog);
+        window = qobject_cast<expensegraph::ExpenseGraphWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         for (int r = 0; r < Child<QTableWidget>(window, "grid")->rowCount(); ++r) {
@@ -123,7 +123,7 @@ TEST_F(MainFormTest, ExpenseGraphCountsThePageAndFillsTheTable) {
     EXPECT_EQ(stepped[1], "");  // no expense: no percentages
     EXPECT_EQ(stepped[2], "1ヶ月の支出グラフ   2024年2月1日～2024年2月29日");
     // The summary stays with the main window.
-    EXPECT_EQ(form->findChild<expensegraph::Tgraphform*>("graphform")->summary().first,
+    EXPECT_EQ(form->findChild<expensegraph::ExpenseGraphWindow*>("graphform")->summary().first,
               (ledger::Date{2024, 2, 1}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(MainFormTest, ExpenseGraphBalanceBelowZeroKeepsItsMinusAfterTheSign) {
     ASSERT_TRUE(Start());
     QString balance;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* window = qobject_cast<expensegraph::Tgraphform*>(&dialog))
+        if (auto* window = qobject_cast<expensegraph::ExpenseGraphWindow*>(&dialog))
             balance = Child<QLabel>(window, "Label5")->text();
         return int(QDialog::Accepted);
     };
@@ -145,16 +145,16 @@ TEST_F(MainFormTest, ExpenseGraphBalanceBelowZeroKeepsItsMinusAfterTheSign) {
 TEST_F(MainFormTest, MonthGraphKeepsItsSeriesAndRefusesAScaleOfZero) {
     WriteMonth("202403", {"20240301,食費,,12000,", "20240302,給料,,250000,"});
     ASSERT_TRUE(Start());
-    yeargraph::Tmonthgraph* window = nullptr;
+    yeargraph::MonthGraphWindow* window = nullptr;
     int scale = 0;
-    std::function<void(yeargraph::Tmonthgraph&)> step;
+    std::function<void(yeargraph::MonthGraphWindow&)> step;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        window = qobject_cast<yeargraph::Tmonthgraph*>(&dialog);
+        window = qobject_cast<yeargraph::MonthGraphWindow*>(&dialog);
         if (window && step)
             step(*window);
         return int(QDialog::Accepted);
     };
-    step = [&](yeargraph::Tmonthgraph& w) {
+    step = [&](yeargraph::MonthGraphWindow& w) {
         EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->count(), 13);
         EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->itemText(0), "総支出");
         EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->itemText(2), "食費");
@@ -167,7 +167,7 @@ TEST_F(MainFormTest, MonthGraphKeepsItsSeriesAndRefusesAScaleOfZero) {
     EXPECT_EQ(window->selectedSeries(), 1);
     EXPECT_EQ(Child<QSpinBox>(window, "SpinEdit1")->value(), 500000);
 
-    step = [&](yeargraph::Tmonthgraph& w) {
+    step = [&](yeargraph::MonthGraphWindow& w) {
         EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->currentIndex(), 1);  // kept
         const QImage before = w.ChartImage();
         Child<QSpinBox>(&w, "SpinEdit1")->setValue(0);
@@ -198,7 +198,7 @@ TEST_F(MainFormTest, YearTableByKeyboardOpensTheEntryOfACell) {
     std::vector<QString> titles;
     QString cell;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* window = qobject_cast<yeartable::Tyearform*>(&dialog);
+        auto* window = qobject_cast<yeartable::YearTableWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         window->show();

@@ -1,8 +1,8 @@
 #include "fixture.h"
 #include "support/widgets.h"
 
-#include "closingday/simeform.h"
-#include "mainwindow/calendarform.h"
+#include "closingday/closingdaydialog.h"
+#include "mainwindow/calendardialog.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -19,9 +19,9 @@ using testsupport::MainFormTest;
 namespace {
 
 // Reaches the cell painter of the calendar grid.
-class CellPainter : public mainwindow::TCalendarR {
+class CellPainter : public mainwindow::CalendarGrid {
 public:
-    using TCalendarR::TCalendarR;
+    using CalendarGrid::CalendarGrid;
     QImage Cell(QDate date) const {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -69,7 +69,7 @@ TEST(Calendar, DaysWithEntriesAreMarked) {
         const QImage cell = cal.Cell(date);
         for (int y = 0; y < cell.height(); ++y) {
             for (int x = 0; x < cell.width(); ++x) {
-                if (cell.pixelColor(x, y) == mainwindow::TCalendarR::kMarkColor)
+                if (cell.pixelColor(x, y) == mainwindow::CalendarGrid::kMarkColor)
                     return true;
             }
         }
@@ -88,7 +88,7 @@ TEST(Calendar, DaysWithEntriesAreMarked) {
 
 TEST(Calendar, MonthButtonsKeepOrClampTheDay) {
     testsupport::FixedClock clock({2024, 3, 5});
-    mainwindow::Tcalendarform form(clock, skin::SkinImages::Builtin());
+    mainwindow::CalendarDialog form(clock, skin::SkinImages::Builtin());
     form.SetDate({2024, 3, 31});
     EXPECT_EQ(Child<QLabel>(&form, "Label1")->text(), "2024年3月31日 日");
     Click(&form, "SpeedButton2");
@@ -109,7 +109,7 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
     EditCell(0, 0, "食費");
     EditCell(0, 2, "5");
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto& cal = dynamic_cast<mainwindow::Tcalendarform&>(dialog);
+        auto& cal = dynamic_cast<mainwindow::CalendarDialog&>(dialog);
         // The day shown is selected, and the page was saved before the calendar opened.
         EXPECT_EQ(cal.SelectedDate(), (ledger::Date{2024, 3, 5}));
         EXPECT_EQ(MonthText("202403"), "20240320,食費,,70,\r\n20240305,食費,,5,\r\n");
@@ -120,7 +120,7 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
         int dots = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x)
-                dots += shot.pixelColor(x, y) == mainwindow::TCalendarR::kMarkColor ? 1 : 0;
+                dots += shot.pixelColor(x, y) == mainwindow::CalendarGrid::kMarkColor ? 1 : 0;
         }
         EXPECT_GT(dots, 0);
         Child<QCalendarWidget>(&cal, "cal")->setSelectedDate(QDate(2024, 3, 20));
@@ -146,7 +146,7 @@ struct ClosingInput {
 
 TEST_F(MainFormTest, ClosingDayDialog) {
     ASSERT_TRUE(Start());
-    closingday::Tsimeform& dialog = *Dialog<closingday::Tsimeform>("simeform", "N9");
+    closingday::ClosingDayDialog& dialog = *Dialog<closingday::ClosingDayDialog>("simeform", "N9");
     dialog.Prepare(0, true);
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "RadioButton1")->isChecked());
     EXPECT_FALSE(Child<QLineEdit>(&dialog, "Edit1")->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(MainFormTest, ClosingDayChangeReloadsTheMonthBalance) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ▲ ¥1,010");
     prompts.dialogHandler = [](QDialog& d) {
-        auto& dialog = dynamic_cast<closingday::Tsimeform&>(d);
+        auto& dialog = dynamic_cast<closingday::ClosingDayDialog&>(d);
         Child<QRadioButton>(&dialog, "RadioButton2")->click();
         Child<QLineEdit>(&dialog, "Edit1")->setText("15");
         Child<QRadioButton>(&dialog, "RadioGroupItem1")->setChecked(true);

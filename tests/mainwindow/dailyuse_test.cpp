@@ -2,7 +2,7 @@
 // and everything is reached by keys. Each test drives the window as a user does: keys, the
 // real clipboard, the window's own menus.
 #include "fixture.h"
-#include "mainwindow/findform.h"
+#include "mainwindow/finddialog.h"
 #include "support/widgets.h"
 
 #include <QAction>
@@ -88,10 +88,10 @@ TEST_F(DailyUseTest, EveryAcceptedEditReachesTheFileAtOnce) {
 
     // Search finds what is on the screen.
     Find<QAction>("search1")->trigger();
-    Child<QLineEdit>(Find<mainwindow::TFindDialog>("FindDialog1"), "Edit1")->setText("teisyoku");
-    Click(Find<mainwindow::TFindDialog>("FindDialog1"), "FindButton");
+    Child<QLineEdit>(Find<mainwindow::FindDialog>("FindDialog1"), "Edit1")->setText("teisyoku");
+    Click(Find<mainwindow::FindDialog>("FindDialog1"), "FindButton");
     EXPECT_TRUE(prompts.shown.empty());
-    Find<mainwindow::TFindDialog>("FindDialog1")->close();
+    Find<mainwindow::FindDialog>("FindDialog1")->close();
 
     // Delete: gone from the file at once.
     grid().setCurrentIndex(model().index(0, 2));
@@ -289,7 +289,7 @@ TEST_F(DailyUseTest, SearchPutsTheCursorOnTheEntryFound) {
     ShowActive();
     grid().setCurrentIndex(model().index(0, 3));
     Find<QAction>("search1")->trigger();
-    auto* dialog = Find<mainwindow::TFindDialog>("FindDialog1");
+    auto* dialog = Find<mainwindow::FindDialog>("FindDialog1");
     Child<QLineEdit>(dialog, "Edit1")->setText("弁当");
     // The index is sorted: "食費,,200,弁当" comes before "食費,,300,夕飯の弁当".
     Click(dialog, "FindButton");

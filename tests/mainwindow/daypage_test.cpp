@@ -1,5 +1,5 @@
 #include "fixture.h"
-#include "mainwindow/calendarform.h"
+#include "mainwindow/calendardialog.h"
 
 #include <QAction>
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "ledger/cp932.h"
 #include "mainwindow/daygrid.h"
 #include "mainwindow/daygriddelegate.h"
-#include "mainwindow/mainform.h"
+#include "mainwindow/mainwindow.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 
@@ -29,7 +29,7 @@ protected:
     TempDir home;
     ScriptedPrompts prompts;
     FixedClock clock{ledger::Date{2024, 3, 5}};
-    std::unique_ptr<mainwindow::Tmainform> form;
+    std::unique_ptr<mainwindow::MainWindow> form;
 
     void SetUp() override {
         std::filesystem::copy_file(VANTREL_DEFAULT_SETTING_DAT, home / "setting.dat");
@@ -63,8 +63,8 @@ protected:
     }
 
     bool Start() {
-        form = std::make_unique<mainwindow::Tmainform>(ledger::ProgramFolders{home.path()}, prompts,
-                                                       clock);
+        form = std::make_unique<mainwindow::MainWindow>(ledger::ProgramFolders{home.path()},
+                                                        prompts, clock);
         return form->FormCreate();
     }
 

@@ -1,6 +1,6 @@
 #include "fixture.h"
 #include "ledger/cp932.h"
-#include "mainwindow/findform.h"
+#include "mainwindow/finddialog.h"
 #include "mainwindow/searchindex.h"
 #include "support/widgets.h"
 
@@ -24,7 +24,7 @@ TEST_F(MainFormTest, SearchVisitsEveryMatchInDateOrderThenReportsNone) {
     ASSERT_TRUE(Start());
     form->show();
     Find<QAction>("search1")->trigger();
-    auto* dialog = Find<mainwindow::TFindDialog>("FindDialog1");
+    auto* dialog = Find<mainwindow::FindDialog>("FindDialog1");
     ASSERT_TRUE(dialog->isVisible());
     Child<QLineEdit>(dialog, "Edit1")->setText("弁当");
     std::vector<ledger::Date> visited;

@@ -1,4 +1,4 @@
-#include "csvexport/saveform.h"
+#include "csvexport/csvsavedialog.h"
 #include "fixture.h"
 #include "platform/userfolders.h"
 
@@ -252,7 +252,7 @@ TEST_F(MainFormTest, FileChoosersStartWhereTheyLastChose) {
     std::filesystem::create_directories(exports);
     const QString backupFolder = QString::fromStdString(backups.string());
     prompts.dialogHandler = [](QDialog& dialog) {  // the export's options: Enter takes them
-        if (!qobject_cast<csvexport::Tsaveform*>(&dialog))
+        if (!qobject_cast<csvexport::CsvSaveDialog*>(&dialog))
             return int(QDialog::Rejected);
         auto* first = dialog.findChild<QAbstractButton*>("RadioButton1");
         first->setChecked(true);

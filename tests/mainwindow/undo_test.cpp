@@ -8,7 +8,7 @@ using Answer = platform::Prompts::Answer;
 namespace {
 
 // The caption the window menu shows for a command once it is opened.
-QString MenuCaption(mainwindow::Tmainform& form, const char* objectName) {
+QString MenuCaption(mainwindow::MainWindow& form, const char* objectName) {
     auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     emit menu->aboutToShow();
     return form.findChild<QAction*>(QLatin1String(objectName))->text();

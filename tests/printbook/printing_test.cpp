@@ -1,7 +1,7 @@
 #include "mainwindow/fixture.h"
 #include "platform/fonts.h"
 #include "printbook/gridprinter.h"
-#include "printbook/printform.h"
+#include "printbook/printwindow.h"
 #include "support/widgets.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ TEST_F(MainFormTest, AccountBookPreviewsAndPrintsToPdf) {
     };
     std::vector<std::pair<bool, bool>> buttons;  // 前のページ, 次のページ enabled
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* preview = qobject_cast<printbook::Tprintform*>(&dialog);
+        auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog);
         if (!preview)
             return int(QDialog::Rejected);
         // The preview on A4 paper, whatever printer the machine has.
@@ -143,7 +143,7 @@ TEST_F(MainFormTest, AFailedPrintIsReported) {
         return true;
     };
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* preview = qobject_cast<printbook::Tprintform*>(&dialog))
+        if (auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog))
             Click(preview, "Button3");
         return int(QDialog::Accepted);
     };

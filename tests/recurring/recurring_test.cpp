@@ -2,8 +2,8 @@
 #include "ledger/cp932.h"
 #include "mainwindow/fixture.h"
 #include "platform/datefield.h"
-#include "recurring/dueform.h"
-#include "recurring/recurringform.h"
+#include "recurring/dueentriesdialog.h"
+#include "recurring/recurringwindow.h"
 #include "support/widgets.h"
 
 #include <QComboBox>
@@ -43,7 +43,7 @@ TEST_F(RecurringWindowTest, DueEntriesAreOfferedAtStartAndEnteredOnce) {
     QStringList rows;
     QString warning;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* ask = qobject_cast<recurring::Tdueform*>(&dialog);
+        auto* ask = qobject_cast<recurring::DueEntriesDialog*>(&dialog);
         if (!ask)
             return int(QDialog::Rejected);
         auto* table = Child<QTableWidget>(ask, "duegrid");
@@ -72,7 +72,7 @@ TEST_F(RecurringWindowTest, DueEntriesAreOfferedAtStartAndEnteredOnce) {
     // The next start asks about the unlisted one alone, and 今はしない changes nothing.
     rows.clear();
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* ask = qobject_cast<recurring::Tdueform*>(&dialog);
+        auto* ask = qobject_cast<recurring::DueEntriesDialog*>(&dialog);
         if (!ask)
             return int(QDialog::Rejected);
         rows << QString::number(Child<QTableWidget>(ask, "duegrid")->rowCount());
@@ -88,7 +88,7 @@ TEST_F(RecurringWindowTest, DueEntriesAreOfferedAtStartAndEnteredOnce) {
 TEST_F(RecurringWindowTest, SkipMarksDoneAndPuttingOffHoldsForTheRun) {
     int asked = 0;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* ask = qobject_cast<recurring::Tdueform*>(&dialog);
+        auto* ask = qobject_cast<recurring::DueEntriesDialog*>(&dialog);
         if (!ask)
             return int(QDialog::Rejected);
         ++asked;
@@ -101,7 +101,7 @@ TEST_F(RecurringWindowTest, SkipMarksDoneAndPuttingOffHoldsForTheRun) {
     EXPECT_EQ(asked, 1);
 
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* ask = qobject_cast<recurring::Tdueform*>(&dialog);
+        auto* ask = qobject_cast<recurring::DueEntriesDialog*>(&dialog);
         if (!ask)
             return int(QDialog::Rejected);
         Child<QPushButton>(ask, "skipButton")->click();
@@ -115,8 +115,8 @@ TEST_F(RecurringWindowTest, SkipMarksDoneAndPuttingOffHoldsForTheRun) {
 
 // The template window shown and active, a template added with Ctrl+N and made 通信費 携帯 as
 // typed; null when `dialog` is another window or Ctrl+N added nothing.
-recurring::Trecurringform* NewPhoneTemplate(QDialog& dialog) {
-    auto* editor = qobject_cast<recurring::Trecurringform*>(&dialog);
+recurring::RecurringWindow* NewPhoneTemplate(QDialog& dialog) {
+    auto* editor = qobject_cast<recurring::RecurringWindow*>(&dialog);
     if (!editor)
         return nullptr;
     editor->show();
@@ -140,12 +140,12 @@ TEST_F(MainFormTest, TemplateMadeInTheWindowIsEnteredWhenDue) {
     QString next;
     int offered = 0;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* ask = qobject_cast<recurring::Tdueform*>(&dialog)) {
+        if (auto* ask = qobject_cast<recurring::DueEntriesDialog*>(&dialog)) {
             ++offered;
             QTest::keyClick(Child<QTableWidget>(ask, "duegrid"), Qt::Key_Return);  // 入力する
             return int(QDialog::Accepted);
         }
-        recurring::Trecurringform* editor = NewPhoneTemplate(dialog);
+        recurring::RecurringWindow* editor = NewPhoneTemplate(dialog);
         if (!editor)
             return int(QDialog::Rejected);
         Child<QLineEdit>(editor, "amount")->setText("4,980");
@@ -174,14 +174,14 @@ TEST_F(MainFormTest, TypedPastFirstDateOffersTheOccurrencesSinceThen) {
     QStringList firstDates;
     QString refusal;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* ask = qobject_cast<recurring::Tdueform*>(&dialog)) {
+        if (auto* ask = qobject_cast<recurring::DueEntriesDialog*>(&dialog)) {
             auto* table = Child<QTableWidget>(ask, "duegrid");
             for (int r = 0; r < table->rowCount(); ++r)
                 offered << table->item(r, 0)->text();
             QTest::keyClick(table, Qt::Key_Return);  // 入力する
             return int(QDialog::Accepted);
         }
-        recurring::Trecurringform* editor = NewPhoneTemplate(dialog);
+        recurring::RecurringWindow* editor = NewPhoneTemplate(dialog);
         if (!editor)
             return int(QDialog::Rejected);
         Child<QComboBox>(editor, "rule")->setCurrentIndex(0);  // every month on day N

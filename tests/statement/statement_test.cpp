@@ -1,7 +1,7 @@
 #include "csvexport/csvexport.h"
 #include "ledger/cp932.h"
 #include "ledger/gridcellfile.h"
-#include "statement/statementforms.h"
+#include "statement/statementformats.h"
 #include "statement/statementimport.h"
 #include "statement/statementreader.h"
 #include "support/tempdir.h"

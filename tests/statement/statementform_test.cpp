@@ -1,6 +1,6 @@
-#include "statement/statementform.h"
 #include "ledger/cp932.h"
 #include "mainwindow/fixture.h"
+#include "statement/statementimportwindow.h"
 #include "support/widgets.h"
 
 #include <QComboBox>
@@ -29,7 +29,7 @@ TEST_F(MainFormTest, CardStatementImportedByKeyboard) {
     ASSERT_TRUE(Start());
     QStringList seen;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* window = qobject_cast<statement::Tstatementform*>(&dialog);
+        auto* window = qobject_cast<statement::StatementImportWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         auto* table = Child<QTableWidget>(window, "previewgrid");
@@ -60,7 +60,7 @@ TEST_F(MainFormTest, CardStatementImportedByKeyboard) {
                                                        "2024/04/02,書店,800,雑誌\r\n"));
     seen.clear();
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* window = qobject_cast<statement::Tstatementform*>(&dialog);
+        auto* window = qobject_cast<statement::StatementImportWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
         auto* table = Child<QTableWidget>(window, "previewgrid");
