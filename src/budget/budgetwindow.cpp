@@ -110,11 +110,11 @@ BudgetWindow::BudgetWindow(platform::Prompts& prompts, QWidget* parent)
     resize(380, 600);
 
     platform::NameControls({
-        {grid_, "budgetgrid"},
-        {total_, "budgettotal"},
-        {note_, "budgetnote"},
-        {saveButton_, "SpeedButton1"},
-        {cancelButton_, "SpeedButton2"},
+        {grid_, kGrid},
+        {total_, kTotal},
+        {note_, kNote},
+        {saveButton_, kSaveButton},
+        {cancelButton_, kCancelButton},
     });
     connect(saveButton_, &QPushButton::clicked, this, &BudgetWindow::SaveAndClose);
     connect(cancelButton_, &QPushButton::clicked, this, &BudgetWindow::CloseByEscape);

@@ -38,6 +38,14 @@ using SaveBudgets = std::function<std::optional<QString>(const ledger::BudgetBoo
 class BudgetWindow : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kGrid = "budgetgrid";
+    static constexpr const char* kTotal = "budgettotal";
+    static constexpr const char* kNote = "budgetnote";
+    static constexpr const char* kSaveButton = "SpeedButton1";
+    static constexpr const char* kCancelButton = "SpeedButton2";
+
     explicit BudgetWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows the budgets until the user closes the window; 保存して閉じる writes them through

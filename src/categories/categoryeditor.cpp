@@ -141,17 +141,17 @@ CategoryEditor::CategoryEditor(platform::Prompts& prompts, const skin::SkinImage
     QAction* add = iconMenu_->addAction(QStringLiteral("ADD ICON"));
     QAction* del = iconMenu_->addAction(QStringLiteral("Del ICON"));
     platform::NameControls({
-        {title_, "Label1"},
-        {background_, "Imagemain"},
-        {table_, "maingrid"},
-        {saveButton_, "SpeedButton1"},
-        {cancelButton_, "SpeedButton2"},
-        {addButton_, "SpeedButton3"},
-        {deleteButton_, "SpeedButton4"},
-        {focusSink_, "focusbutton"},
-        {iconMenu_, "PopupMenu1"},
-        {add, "ADDICON1"},
-        {del, "DelICON1"},
+        {title_, kTitle},
+        {background_, kBackground},
+        {table_, kTable},
+        {saveButton_, kSaveButton},
+        {cancelButton_, kCancelButton},
+        {addButton_, kAddButton},
+        {deleteButton_, kDeleteButton},
+        {focusSink_, kFocusSink},
+        {iconMenu_, kIconMenu},
+        {add, kAddIconItem},
+        {del, kDeleteIconItem},
     });
     connect(add, &QAction::triggered, this, &CategoryEditor::AddIcon);
     connect(del, &QAction::triggered, this, &CategoryEditor::DeleteIcon);

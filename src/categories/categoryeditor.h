@@ -27,6 +27,20 @@ class CategoryEditor;
 class CategoryEditor : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kTitle = "Label1";
+    static constexpr const char* kBackground = "Imagemain";
+    static constexpr const char* kTable = "maingrid";
+    static constexpr const char* kSaveButton = "SpeedButton1";
+    static constexpr const char* kCancelButton = "SpeedButton2";
+    static constexpr const char* kAddButton = "SpeedButton3";
+    static constexpr const char* kDeleteButton = "SpeedButton4";
+    static constexpr const char* kFocusSink = "focusbutton";
+    static constexpr const char* kIconMenu = "PopupMenu1";
+    static constexpr const char* kAddIconItem = "ADDICON1";
+    static constexpr const char* kDeleteIconItem = "DelICON1";
+
     CategoryEditor(platform::Prompts& prompts, const skin::SkinImages& skin,
                    QWidget* parent = nullptr);
 

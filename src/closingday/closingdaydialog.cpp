@@ -63,13 +63,13 @@ ClosingDayDialog::ClosingDayDialog(platform::Prompts& prompts, QWidget* parent)
     });
     connect(closingDay_, &QLineEdit::textChanged, this, [this] { UpdateGroupVisibility(); });
     platform::NameControls({
-        {wholeMonth_, "RadioButton1"},
-        {closingDayOn_, "RadioButton2"},
-        {closingDay_, "Edit1"},
-        {fifteenthGroup_, "RadioGroup1"},
-        {fifteenthNext_, "RadioGroupItem0"},
-        {fifteenthThis_, "RadioGroupItem1"},
-        {decideButton_, "Button1"},
+        {wholeMonth_, kWholeMonth},
+        {closingDayOn_, kClosingDayOn},
+        {closingDay_, kClosingDay},
+        {fifteenthGroup_, kFifteenthGroup},
+        {fifteenthNext_, kFifteenthNext},
+        {fifteenthThis_, kFifteenthThis},
+        {decideButton_, kDecideButton},
     });
     connect(decideButton_, &QPushButton::clicked, this, &ClosingDayDialog::Decide);
     wholeMonth_->setChecked(true);

@@ -19,6 +19,16 @@ namespace closingday {
 class ClosingDayDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kWholeMonth = "RadioButton1";
+    static constexpr const char* kClosingDayOn = "RadioButton2";
+    static constexpr const char* kClosingDay = "Edit1";
+    static constexpr const char* kFifteenthGroup = "RadioGroup1";
+    static constexpr const char* kFifteenthNext = "RadioGroupItem0";
+    static constexpr const char* kFifteenthThis = "RadioGroupItem1";
+    static constexpr const char* kDecideButton = "Button1";
+
     ClosingDayDialog(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     // The closing day accepted last: 0 for the calendar month. 0 before the first 決定.

@@ -41,12 +41,12 @@ CsvSaveDialog::CsvSaveDialog(platform::Prompts& prompts, QWidget* parent)
     cancelButton_ =
         skin::MakeTextButton(this, QStringLiteral("キャンセル"), QRect(148, 118, 96, 28), true);
     platform::NameControls({
-        {prompt_, "Label3"},
-        {expenseNegative_, "RadioButton1"},
-        {incomeNegative_, "RadioButton2"},
-        {splitColumns_, "RadioButton3"},
-        {executeButton_, "SpeedButton1"},
-        {cancelButton_, "SpeedButton2"},
+        {prompt_, kPrompt},
+        {expenseNegative_, kExpenseNegative},
+        {incomeNegative_, kIncomeNegative},
+        {splitColumns_, kSplitColumns},
+        {executeButton_, kExecuteButton},
+        {cancelButton_, kCancelButton},
     });
     connect(executeButton_, &QPushButton::clicked, this, &CsvSaveDialog::Execute);
     connect(cancelButton_, &QPushButton::clicked, this, [this] {

@@ -21,6 +21,15 @@ namespace csvexport {
 class CsvSaveDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kPrompt = "Label3";
+    static constexpr const char* kExpenseNegative = "RadioButton1";
+    static constexpr const char* kIncomeNegative = "RadioButton2";
+    static constexpr const char* kSplitColumns = "RadioButton3";
+    static constexpr const char* kExecuteButton = "SpeedButton1";
+    static constexpr const char* kCancelButton = "SpeedButton2";
+
     CsvSaveDialog(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows the dialog with `prompt` on its top line: the layout chosen with 実行 (or Enter),

@@ -150,20 +150,20 @@ ExpenseGraphWindow::ExpenseGraphWindow(const skin::SkinImages& skin, platform::P
     connect(monthBudget_, &QPushButton::clicked, this, [this] { SetMonthBudget(0); });
 
     platform::NameControls({
-        {title_, "Label1"},
-        {pie_, "Image2"},
-        {table_, "grid"},
-        {totalExpense_, "Label3"},
-        {totalIncome_, "Label4"},
-        {balance_, "Label5"},
-        {incomeCaption_, "Label6"},
-        {expenseCaption_, "Label7"},
-        {balanceCaption_, "Label8"},
-        {previousMonth_, "SpeedButton5"},
-        {nextMonth_, "SpeedButton4"},
-        {closeButton_, "SpeedButton1"},
-        {budgetTotals_, "budgetsum"},
-        {monthBudget_, "monthBudget"},
+        {title_, kTitle},
+        {pie_, kPie},
+        {table_, kTable},
+        {totalExpense_, kTotalExpense},
+        {totalIncome_, kTotalIncome},
+        {balance_, kBalance},
+        {incomeCaption_, kIncomeCaption},
+        {expenseCaption_, kExpenseCaption},
+        {balanceCaption_, kBalanceCaption},
+        {previousMonth_, kPreviousMonth},
+        {nextMonth_, kNextMonth},
+        {closeButton_, kCloseButton},
+        {budgetTotals_, kBudgetTotals},
+        {monthBudget_, kMonthBudget},
     });
 
     // Escape and Enter close, as the close button does; Left and PageUp show the previous

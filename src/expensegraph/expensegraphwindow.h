@@ -32,6 +32,23 @@ namespace expensegraph {
 class ExpenseGraphWindow : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kTitle = "Label1";
+    static constexpr const char* kPie = "Image2";
+    static constexpr const char* kTable = "grid";
+    static constexpr const char* kTotalExpense = "Label3";
+    static constexpr const char* kTotalIncome = "Label4";
+    static constexpr const char* kBalance = "Label5";
+    static constexpr const char* kIncomeCaption = "Label6";
+    static constexpr const char* kExpenseCaption = "Label7";
+    static constexpr const char* kBalanceCaption = "Label8";
+    static constexpr const char* kPreviousMonth = "SpeedButton5";
+    static constexpr const char* kNextMonth = "SpeedButton4";
+    static constexpr const char* kCloseButton = "SpeedButton1";
+    static constexpr const char* kBudgetTotals = "budgetsum";
+    static constexpr const char* kMonthBudget = "monthBudget";
+
     ExpenseGraphWindow(const skin::SkinImages& skin, platform::Prompts& prompts,
                        QWidget* parent = nullptr);
 

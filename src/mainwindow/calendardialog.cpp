@@ -123,13 +123,13 @@ CalendarDialog::CalendarDialog(const platform::Clock& clock, const skin::SkinIma
     okButton_->setAutoDefault(false);
 
     platform::NameControls({
-        {skin_, "Imagemain"},
-        {calendar_, "cal"},
-        {title_, "Label1"},
-        {todayNote_, "Label2"},
-        {previousMonth_, "SpeedButton2"},
-        {nextMonth_, "SpeedButton3"},
-        {okButton_, "SpeedButton1"},
+        {skin_, kSkin},
+        {calendar_, kCalendar},
+        {title_, kTitle},
+        {todayNote_, kTodayNote},
+        {previousMonth_, kPreviousMonth},
+        {nextMonth_, kNextMonth},
+        {okButton_, kOkButton},
     });
 
     connect(calendar_, &QCalendarWidget::selectionChanged, this, &CalendarDialog::ShowSelectedDate);

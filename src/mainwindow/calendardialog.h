@@ -55,6 +55,16 @@ private:
 class CalendarDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kSkin = "Imagemain";
+    static constexpr const char* kCalendar = "cal";
+    static constexpr const char* kTitle = "Label1";
+    static constexpr const char* kTodayNote = "Label2";
+    static constexpr const char* kPreviousMonth = "SpeedButton2";
+    static constexpr const char* kNextMonth = "SpeedButton3";
+    static constexpr const char* kOkButton = "SpeedButton1";
+
     CalendarDialog(const platform::Clock& clock, const skin::SkinImages& skin,
                    QWidget* parent = nullptr);
 

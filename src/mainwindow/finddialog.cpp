@@ -16,15 +16,15 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     setFont(platform::UiFont(12));
     auto* label = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
     text_ = new QLineEdit(this);
-    text_->setObjectName(QStringLiteral("Edit1"));
+    text_->setObjectName(QLatin1String(kText));
     label->setBuddy(text_);
     text_->setMinimumWidth(220);
     findButton_ = new QPushButton(QStringLiteral("次を検索(&F)"), this);
-    findButton_->setObjectName(QStringLiteral("FindButton"));
+    findButton_->setObjectName(QLatin1String(kFindButton));
     findButton_->setDefault(true);
     findButton_->setEnabled(false);
     closeButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
-    closeButton_->setObjectName(QStringLiteral("CloseButton"));
+    closeButton_->setObjectName(QLatin1String(kCloseButton));
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -12,6 +12,11 @@ namespace mainwindow {
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names); tests find the controls by these.
+    static constexpr const char* kText = "Edit1";
+    static constexpr const char* kFindButton = "FindButton";
+    static constexpr const char* kCloseButton = "CloseButton";
+
     explicit FindDialog(QWidget* parent = nullptr);
 
     QString text() const;

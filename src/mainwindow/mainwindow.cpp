@@ -107,16 +107,16 @@ void MainWindow::BuildControls() {
     };
     // clang-format off
     static const ButtonRow kButtons[] = {
-        {"SpeedButton1", "glyph_prev", {32, 44, 42, 58}, &MainWindow::PreviousDay, u"前日", u"PageUp"},
-        {"SpeedButton2", "glyph_next", {80, 44, 42, 58}, &MainWindow::NextDay, u"翌日", u"PageDown"},
-        {"SpeedButton9", "glyph_today", {128, 44, 42, 58}, &MainWindow::GoToToday, u"今日", u"Ctrl+T"},
-        {"SpeedButton4", "glyph_calendar", {192, 44, 58, 58}, &MainWindow::OpenCalendar, u"カレンダー", u"Ctrl+K"},
-        {"SpeedButton7", "glyph_categories", {256, 44, 58, 58}, &MainWindow::EditCategories, u"費目設定", u"Ctrl+H"},
-        {"SpeedButton8", "glyph_graph", {312, 44, 58, 58}, &MainWindow::OpenExpenseGraph, u"グラフ", u"Ctrl+G"},
+        {kPreviousDayButton, "glyph_prev", {32, 44, 42, 58}, &MainWindow::PreviousDay, u"前日", u"PageUp"},
+        {kNextDayButton, "glyph_next", {80, 44, 42, 58}, &MainWindow::NextDay, u"翌日", u"PageDown"},
+        {kTodayButton, "glyph_today", {128, 44, 42, 58}, &MainWindow::GoToToday, u"今日", u"Ctrl+T"},
+        {kCalendarButton, "glyph_calendar", {192, 44, 58, 58}, &MainWindow::OpenCalendar, u"カレンダー", u"Ctrl+K"},
+        {kCategoriesButton, "glyph_categories", {256, 44, 58, 58}, &MainWindow::EditCategories, u"費目設定", u"Ctrl+H"},
+        {kGraphButton, "glyph_graph", {312, 44, 58, 58}, &MainWindow::OpenExpenseGraph, u"グラフ", u"Ctrl+G"},
         // The chrome: what the user sees of these is the skin's top-right corner.
-        {"SpeedButton3", "", {656, 8, 71, 17}, &MainWindow::OpenWindowMenuAtPointer, u"メニュー", u"F10"},
-        {"SpeedButton5", "", {739, 8, 16, 16}, &MainWindow::MinimiseProgram, u"最小化", nullptr},
-        {"SpeedButton6", "", {768, 8, 16, 16}, &MainWindow::CloseWindow, u"閉じる", nullptr},
+        {kMenuButton, "", {656, 8, 71, 17}, &MainWindow::OpenWindowMenuAtPointer, u"メニュー", u"F10"},
+        {kMinimiseButton, "", {739, 8, 16, 16}, &MainWindow::MinimiseProgram, u"最小化", nullptr},
+        {kCloseButton, "", {768, 8, 16, 16}, &MainWindow::CloseWindow, u"閉じる", nullptr},
     };
     // clang-format on
     for (const ButtonRow& row : kButtons) {
@@ -130,7 +130,7 @@ void MainWindow::BuildControls() {
                                                     QString::fromUtf16(row.key) + QLatin1Char(')'));
         connect(button, &QToolButton::clicked, this, row.run);
     }
-    menuButton_ = findChild<QToolButton*>(QStringLiteral("SpeedButton3"));
+    menuButton_ = findChild<QToolButton*>(QLatin1String(kMenuButton));
 
     grid_ = new DayGrid(model_, state_.categories, this);
     grid_->setObjectName(QStringLiteral("maingrid"));
@@ -176,40 +176,40 @@ void MainWindow::BuildCommands() {
     };
     // clang-format off
     static const CommandRow kCommands[] = {
-        {"N2", u"今日へ...（入力完了）", "Ctrl+T", [](MainWindow& w) { w.GoToToday(); }, Place::WindowMenu, 1},
-        {"MenuItem1", u"行削除", "Ctrl+D", [](MainWindow& w) { w.rows_->DeleteSelected(); }, Place::WindowMenu, 2},
-        {"N1", u"新規行", "Ctrl+N", [](MainWindow& w) { w.rows_->Append(); }, Place::WindowMenu, 2},
-        {"CSV1", u"CSV書き出し", "", [](MainWindow& w) { w.ExportCsv(); }, Place::WindowMenu, 3},
-        {"NET1", u"NET機能", "", [](MainWindow& w) { w.ImportFromService(); }, Place::WindowMenu, 3},
-        {"statement1", u"明細取込", "Ctrl+I", [](MainWindow& w) { w.ImportStatement(); }, Place::WindowMenu, 3},
-        {"N9", u"締め日変更", "", [](MainWindow& w) { w.ChangeClosingDay(); }, Place::WindowMenu, 3},
-        {"cal", u"電卓", "", [](MainWindow& w) { w.OpenCalculator(); }, Place::WindowMenu, 4},
-        {"copy1", u"コピー", "Ctrl+C", [](MainWindow& w) { w.rows_->Copy(); }, Place::WindowMenu, 5},
-        {"paste1", u"貼り付け", "Ctrl+V", [](MainWindow& w) { w.Paste(); }, Place::WindowMenu, 5},
-        {"search1", u"検索", "Ctrl+F", [](MainWindow& w) { w.search_->Open(); }, Place::WindowMenu, 5},
-        {"N13", u"合計を総支出のみ表示", "F8", [](MainWindow& w) { w.ToggleExpenseOnly(); }, Place::WindowMenu, 6},
-        {"N14", u"月別グラフ", "Ctrl+M", [](MainWindow& w) { w.OpenYearGraph(); }, Place::WindowMenu, 7},
-        {"yeartable1", u"年間収支表", "Ctrl+Y", [](MainWindow& w) { w.OpenYearTable(); }, Place::WindowMenu, 7},
-        {"recurring1", u"定期入力", "Ctrl+R", [](MainWindow& w) { w.EditRecurring(); }, Place::WindowMenu, 7},
-        {"budget1", u"予算設定", "Ctrl+B", [](MainWindow& w) { w.EditBudgets(); }, Place::WindowMenu, 7},
-        {"N15", u"家計簿印刷", "", [](MainWindow& w) { w.PrintBook(); }, Place::WindowMenu, 7},
-        {"backup1", u"バックアップ作成", "", [](MainWindow& w) { w.MakeBackup(); }, Place::WindowMenu, 8},
-        {"backuprevert1", u"バックアップ読み込み", "", [](MainWindow& w) { w.RestoreBackup(); }, Place::WindowMenu, 8},
+        {kTodayItem, u"今日へ...（入力完了）", "Ctrl+T", [](MainWindow& w) { w.GoToToday(); }, Place::WindowMenu, 1},
+        {kDeleteRowItem, u"行削除", "Ctrl+D", [](MainWindow& w) { w.rows_->DeleteSelected(); }, Place::WindowMenu, 2},
+        {kNewRowItem, u"新規行", "Ctrl+N", [](MainWindow& w) { w.rows_->Append(); }, Place::WindowMenu, 2},
+        {kCsvItem, u"CSV書き出し", "", [](MainWindow& w) { w.ExportCsv(); }, Place::WindowMenu, 3},
+        {kNetItem, u"NET機能", "", [](MainWindow& w) { w.ImportFromService(); }, Place::WindowMenu, 3},
+        {kStatementItem, u"明細取込", "Ctrl+I", [](MainWindow& w) { w.ImportStatement(); }, Place::WindowMenu, 3},
+        {kClosingDayItem, u"締め日変更", "", [](MainWindow& w) { w.ChangeClosingDay(); }, Place::WindowMenu, 3},
+        {kCalculatorItem, u"電卓", "", [](MainWindow& w) { w.OpenCalculator(); }, Place::WindowMenu, 4},
+        {kCopyItem, u"コピー", "Ctrl+C", [](MainWindow& w) { w.rows_->Copy(); }, Place::WindowMenu, 5},
+        {kPasteItem, u"貼り付け", "Ctrl+V", [](MainWindow& w) { w.Paste(); }, Place::WindowMenu, 5},
+        {kSearchItem, u"検索", "Ctrl+F", [](MainWindow& w) { w.search_->Open(); }, Place::WindowMenu, 5},
+        {kExpenseOnlyItem, u"合計を総支出のみ表示", "F8", [](MainWindow& w) { w.ToggleExpenseOnly(); }, Place::WindowMenu, 6},
+        {kYearGraphItem, u"月別グラフ", "Ctrl+M", [](MainWindow& w) { w.OpenYearGraph(); }, Place::WindowMenu, 7},
+        {kYearTableItem, u"年間収支表", "Ctrl+Y", [](MainWindow& w) { w.OpenYearTable(); }, Place::WindowMenu, 7},
+        {kRecurringItem, u"定期入力", "Ctrl+R", [](MainWindow& w) { w.EditRecurring(); }, Place::WindowMenu, 7},
+        {kBudgetItem, u"予算設定", "Ctrl+B", [](MainWindow& w) { w.EditBudgets(); }, Place::WindowMenu, 7},
+        {kPrintItem, u"家計簿印刷", "", [](MainWindow& w) { w.PrintBook(); }, Place::WindowMenu, 7},
+        {kBackupItem, u"バックアップ作成", "", [](MainWindow& w) { w.MakeBackup(); }, Place::WindowMenu, 8},
+        {kRestoreItem, u"バックアップ読み込み", "", [](MainWindow& w) { w.RestoreBackup(); }, Place::WindowMenu, 8},
         // Last, so that every item before keeps the place a keyboard user counts on.
-        {"undo1", u"元に戻す", "Ctrl+Z", [](MainWindow& w) { w.UndoOrRedo(true); }, Place::WindowMenu, 9},
-        {"redo1", u"やり直す", "Ctrl+Shift+Z", [](MainWindow& w) { w.UndoOrRedo(false); }, Place::WindowMenu, 9},
-        {"netheld1", u"NET機能の保留データ", "", [](MainWindow& w) { w.ReviewHeldNetEntries(); }, Place::WindowMenu, 10},
-        {"N11", u"カレンダー", "Ctrl+K", [](MainWindow& w) { w.OpenCalendar(); }, Place::ShortcutOnly, 0},
-        {"N12", u"グラフ", "Ctrl+G", [](MainWindow& w) { w.OpenExpenseGraph(); }, Place::ShortcutOnly, 0},
-        {"N16", u"費目設定", "Ctrl+H", [](MainWindow& w) { w.EditCategories(); }, Place::ShortcutOnly, 0},
-        {"deleteRow1", u"行削除", "", [](MainWindow& w) { w.rows_->DeleteUnderPointer(); }, Place::GridMenu, 0},
-        {"newRow1", u"新規行", "", [](MainWindow& w) { w.rows_->Append(); }, Place::GridMenu, 0},
+        {kUndoItem, u"元に戻す", "Ctrl+Z", [](MainWindow& w) { w.UndoOrRedo(true); }, Place::WindowMenu, 9},
+        {kRedoItem, u"やり直す", "Ctrl+Shift+Z", [](MainWindow& w) { w.UndoOrRedo(false); }, Place::WindowMenu, 9},
+        {kHeldItem, u"NET機能の保留データ", "", [](MainWindow& w) { w.ReviewHeldNetEntries(); }, Place::WindowMenu, 10},
+        {kCalendarKey, u"カレンダー", "Ctrl+K", [](MainWindow& w) { w.OpenCalendar(); }, Place::ShortcutOnly, 0},
+        {kGraphKey, u"グラフ", "Ctrl+G", [](MainWindow& w) { w.OpenExpenseGraph(); }, Place::ShortcutOnly, 0},
+        {kCategoriesKey, u"費目設定", "Ctrl+H", [](MainWindow& w) { w.EditCategories(); }, Place::ShortcutOnly, 0},
+        {kDeleteRowHereItem, u"行削除", "", [](MainWindow& w) { w.rows_->DeleteUnderPointer(); }, Place::GridMenu, 0},
+        {kNewRowHereItem, u"新規行", "", [](MainWindow& w) { w.rows_->Append(); }, Place::GridMenu, 0},
     };
     // clang-format on
     windowMenu_ = new QMenu(this);
-    windowMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    windowMenu_->setObjectName(QLatin1String(kWindowMenu));
     gridMenu_ = new QMenu(this);
-    gridMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+    gridMenu_->setObjectName(QLatin1String(kGridMenu));
     int group = 0;
     for (const CommandRow& row : kCommands) {
         auto* action = new QAction(QString::fromUtf16(row.caption), this);
@@ -235,7 +235,7 @@ void MainWindow::BuildCommands() {
                 break;
         }
     }
-    expenseOnlyAction_ = findChild<QAction*>(QStringLiteral("N13"));
+    expenseOnlyAction_ = findChild<QAction*>(QLatin1String(kExpenseOnlyItem));
     expenseOnlyAction_->setCheckable(true);
     // The menu names the step that undo and redo would take back, greyed out while it is open
     // when there is none; enabled again as it closes, so that the keys always reach the

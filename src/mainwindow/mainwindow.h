@@ -39,6 +39,50 @@ class WindowKeys;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The object names of the controls (their designer names), set by the tables of the
+    // buttons and the commands; tests and tools find the controls by these.
+    // The buttons of the window:
+    static constexpr const char* kPreviousDayButton = "SpeedButton1";
+    static constexpr const char* kNextDayButton = "SpeedButton2";
+    static constexpr const char* kTodayButton = "SpeedButton9";
+    static constexpr const char* kCalendarButton = "SpeedButton4";
+    static constexpr const char* kCategoriesButton = "SpeedButton7";
+    static constexpr const char* kGraphButton = "SpeedButton8";
+    static constexpr const char* kMenuButton = "SpeedButton3";
+    static constexpr const char* kMinimiseButton = "SpeedButton5";
+    static constexpr const char* kCloseButton = "SpeedButton6";
+    // The commands (items of the window menu, the grid menu, or keys alone):
+    static constexpr const char* kTodayItem = "N2";
+    static constexpr const char* kDeleteRowItem = "MenuItem1";
+    static constexpr const char* kNewRowItem = "N1";
+    static constexpr const char* kCsvItem = "CSV1";
+    static constexpr const char* kNetItem = "NET1";
+    static constexpr const char* kStatementItem = "statement1";
+    static constexpr const char* kClosingDayItem = "N9";
+    static constexpr const char* kCalculatorItem = "cal";
+    static constexpr const char* kCopyItem = "copy1";
+    static constexpr const char* kPasteItem = "paste1";
+    static constexpr const char* kSearchItem = "search1";
+    static constexpr const char* kExpenseOnlyItem = "N13";
+    static constexpr const char* kYearGraphItem = "N14";
+    static constexpr const char* kYearTableItem = "yeartable1";
+    static constexpr const char* kRecurringItem = "recurring1";
+    static constexpr const char* kBudgetItem = "budget1";
+    static constexpr const char* kPrintItem = "N15";
+    static constexpr const char* kBackupItem = "backup1";
+    static constexpr const char* kRestoreItem = "backuprevert1";
+    static constexpr const char* kUndoItem = "undo1";
+    static constexpr const char* kRedoItem = "redo1";
+    static constexpr const char* kHeldItem = "netheld1";
+    static constexpr const char* kCalendarKey = "N11";
+    static constexpr const char* kGraphKey = "N12";
+    static constexpr const char* kCategoriesKey = "N16";
+    static constexpr const char* kDeleteRowHereItem = "deleteRow1";
+    static constexpr const char* kNewRowHereItem = "newRow1";
+    // The menus:
+    static constexpr const char* kWindowMenu = "PopupMenu1";
+    static constexpr const char* kGridMenu = "PopupMenu2";
+
     MainWindow(ledger::ProgramFolders folders, platform::Prompts& prompts,
                const platform::Clock& clock, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -113,22 +113,22 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
     // Enter in a field checks the data; importing always takes a click of its own.
     checkButton_->setDefault(true);
 
-    platform::NameControls({{urlCaption_, "Label1"},
-                            {proxyCaption_, "Label2"},
-                            {idCaption_, "Label3"},
-                            {portCaption_, "Label4"},
-                            {passCaption_, "Label5"},
-                            {title_, "Label6"},
-                            {url_, "Edit1"},
-                            {proxy_, "Edit2"},
-                            {proxyPort_, "Edit3"},
-                            {id_, "Edit4"},
-                            {password_, "Edit5"},
-                            {checkButton_, "Button1"},
-                            {importButton_, "Button2"},
-                            {cancelButton_, "Button3"},
-                            {memo_, "Memo1"},
-                            {defaultButton_, "SpeedButton1"}});
+    platform::NameControls({{urlCaption_, kUrlCaption},
+                            {proxyCaption_, kProxyCaption},
+                            {idCaption_, kIdCaption},
+                            {portCaption_, kPortCaption},
+                            {passCaption_, kPassCaption},
+                            {title_, kTitle},
+                            {url_, kUrl},
+                            {proxy_, kProxy},
+                            {proxyPort_, kProxyPort},
+                            {id_, kId},
+                            {password_, kPassword},
+                            {checkButton_, kCheckButton},
+                            {importButton_, kImportButton},
+                            {cancelButton_, kCancelButton},
+                            {memo_, kMemo},
+                            {defaultButton_, kDefaultButton}});
 
     connect(defaultButton_, &QPushButton::clicked, this,
             [this] { url_->setText(QString::fromLatin1(kDefaultServiceUrl)); });

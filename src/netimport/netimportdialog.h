@@ -52,6 +52,25 @@ struct NetFields {
 class NetImportDialog : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kUrlCaption = "Label1";
+    static constexpr const char* kProxyCaption = "Label2";
+    static constexpr const char* kIdCaption = "Label3";
+    static constexpr const char* kPortCaption = "Label4";
+    static constexpr const char* kPassCaption = "Label5";
+    static constexpr const char* kTitle = "Label6";
+    static constexpr const char* kUrl = "Edit1";
+    static constexpr const char* kProxy = "Edit2";
+    static constexpr const char* kProxyPort = "Edit3";
+    static constexpr const char* kId = "Edit4";
+    static constexpr const char* kPassword = "Edit5";
+    static constexpr const char* kCheckButton = "Button1";
+    static constexpr const char* kImportButton = "Button2";
+    static constexpr const char* kCancelButton = "Button3";
+    static constexpr const char* kMemo = "Memo1";
+    static constexpr const char* kDefaultButton = "SpeedButton1";
+
     NetImportDialog(std::filesystem::path workFile, platform::Prompts& prompts,
                     QWidget* parent = nullptr);
 

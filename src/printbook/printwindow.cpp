@@ -77,14 +77,14 @@ PrintWindow::PrintWindow(platform::Prompts& prompts, QWidget* parent)
     layout->addWidget(pageArea_, 1);
 
     platform::NameControls({
-        {previousButton_, "Button1"},
-        {nextButton_, "Button2"},
-        {setupButton_, "Button5"},
-        {printButton_, "Button3"},
-        {closeButton_, "Button4"},
-        {noPrinterNote_, "NoPrinterNote"},
-        {pageArea_, "ScrollBox1"},
-        {pageImage_, "Image1"},
+        {previousButton_, kPreviousButton},
+        {nextButton_, kNextButton},
+        {setupButton_, kSetupButton},
+        {printButton_, kPrintButton},
+        {closeButton_, kCloseButton},
+        {noPrinterNote_, kNoPrinterNote},
+        {pageArea_, kPageArea},
+        {pageImage_, kPageImage},
     });
     connect(previousButton_, &QPushButton::clicked, this, &PrintWindow::PreviousPage);
     connect(nextButton_, &QPushButton::clicked, this, &PrintWindow::NextPage);

@@ -38,6 +38,17 @@ PrintSheet AccountBookSheet(const AccountBook& book);
 class PrintWindow : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kPreviousButton = "Button1";
+    static constexpr const char* kNextButton = "Button2";
+    static constexpr const char* kSetupButton = "Button5";
+    static constexpr const char* kPrintButton = "Button3";
+    static constexpr const char* kCloseButton = "Button4";
+    static constexpr const char* kNoPrinterNote = "NoPrinterNote";
+    static constexpr const char* kPageArea = "ScrollBox1";
+    static constexpr const char* kPageImage = "Image1";
+
     PrintWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
     ~PrintWindow() override;
 

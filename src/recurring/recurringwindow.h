@@ -38,6 +38,26 @@ using SaveRecurring = std::function<std::optional<QString>(const ledger::Recurri
 class RecurringWindow : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kList = "recurringgrid";
+    static constexpr const char* kCategory = "category";
+    static constexpr const char* kDescription = "description";
+    static constexpr const char* kAmount = "amount";
+    static constexpr const char* kMemo = "memo";
+    static constexpr const char* kRule = "rule";
+    static constexpr const char* kNumber = "number";
+    static constexpr const char* kWeekday = "weekday";
+    static constexpr const char* kFirst = "firstDate";
+    static constexpr const char* kHasLast = "hasLastDate";
+    static constexpr const char* kLast = "lastDate";
+    static constexpr const char* kShift = "weekendShift";
+    static constexpr const char* kNote = "recurringnote";
+    static constexpr const char* kAddButton = "addButton";
+    static constexpr const char* kDeleteButton = "deleteButton";
+    static constexpr const char* kSaveButton = "SpeedButton1";
+    static constexpr const char* kCancelButton = "SpeedButton2";
+
     explicit RecurringWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows the templates until the user closes the window; 保存して閉じる writes them through

@@ -78,13 +78,13 @@ MonthGraphWindow::MonthGraphWindow(const skin::SkinImages& skin, platform::Promp
         skin::MakeTextButton(this, QStringLiteral("閉じる"), QRect(592, 352, 73, 25), true);
 
     platform::NameControls({
-        {title_, "Label1"},
-        {chart_, "Image2"},
-        {scale_, "SpinEdit1"},
-        {series_, "ComboBox1"},
-        {drawButton_, "SpeedButton1"},
-        {closeButton_, "SpeedButton2"},
-        {closeCross_, "SpeedButton6"},
+        {title_, kTitle},
+        {chart_, kChart},
+        {scale_, kScale},
+        {series_, kSeries},
+        {drawButton_, kDrawButton},
+        {closeButton_, kCloseButton},
+        {closeCross_, kCloseCross},
     });
     connect(drawButton_, &QPushButton::clicked, this, &MonthGraphWindow::DrawChart);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);

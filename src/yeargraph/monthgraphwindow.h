@@ -27,6 +27,16 @@ namespace yeargraph {
 class MonthGraphWindow : public QDialog {
     Q_OBJECT
 public:
+    // The controls' object names (their designer names), set in one table by the
+    // constructor; tests and tools find the controls by these.
+    static constexpr const char* kTitle = "Label1";
+    static constexpr const char* kChart = "Image2";
+    static constexpr const char* kScale = "SpinEdit1";
+    static constexpr const char* kSeries = "ComboBox1";
+    static constexpr const char* kDrawButton = "SpeedButton1";
+    static constexpr const char* kCloseButton = "SpeedButton2";
+    static constexpr const char* kCloseCross = "SpeedButton6";
+
     MonthGraphWindow(const skin::SkinImages& skin, platform::Prompts& prompts,
                      QWidget* parent = nullptr);
 

@@ -71,7 +71,7 @@ TEST_F(MainFormTest, BudgetWindowByKeyboard) {
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        auto* grid = Child<platform::GridView>(window, "budgetgrid");
+        auto* grid = Child<platform::GridView>(window, budget::BudgetWindow::kGrid);
         EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), "食費");
         EXPECT_EQ(grid->currentIndex().row(), 0);
         // F2 opens the cell's editor; the text goes in as an input method would put it.
@@ -88,9 +88,9 @@ TEST_F(MainFormTest, BudgetWindowByKeyboard) {
             seen.push_back(grid->model()->index(0, 0).data().toString());
             seen.push_back(QString::number(grid->currentIndex().row()));
             type("-5");  // refused: the editor stays on the cell with a note
-            seen.push_back(Child<QLabel>(window, "budgetnote")->text());
+            seen.push_back(Child<QLabel>(window, budget::BudgetWindow::kNote)->text());
             QTest::keyClick(grid->OpenEditor(), Qt::Key_Escape);  // the editor
-            seen.push_back(Child<QLabel>(window, "budgettotal")->text());
+            seen.push_back(Child<QLabel>(window, budget::BudgetWindow::kTotal)->text());
             prompts.answers = {Answer::No};
             QTest::keyClick(grid, Qt::Key_Escape);  // asks; いいえ stays
             seen.push_back(prompts.shown.back().text);
@@ -103,16 +103,17 @@ TEST_F(MainFormTest, BudgetWindowByKeyboard) {
         type("1,280");
         // Tab to 保存して閉じる; Enter presses it as Space would.
         QTest::keyClick(grid, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>(window, "SpeedButton1"));
+        EXPECT_EQ(QApplication::focusWidget(),
+                  Child<QPushButton>(window, budget::BudgetWindow::kSaveButton));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return int(window->result());
     };
-    Trigger("budget1");
+    Trigger(mainwindow::MainWindow::kBudgetItem);
     EXPECT_EQ(seen, (std::vector<QString>{"40,000", "1", "予算は0以上の数字で入力してください",
                                           "合計 ¥40,000", "変更を保存せずに閉じますか？"}));
     EXPECT_EQ(testsupport::ReadBytes(home / "budget.dat"), ToCp932("# kept\r\n202403,食費,1\r\n"));
 
-    Trigger("budget1");
+    Trigger(mainwindow::MainWindow::kBudgetItem);
     EXPECT_EQ(testsupport::ReadBytes(home / "budget.dat"),
               ToCp932("# kept\r\n202403,食費,1\r\n食費,1280\r\n"));
     // March has its own 食費 budget of 1; the label shows at once.
@@ -168,7 +169,7 @@ TEST_F(MainFormTest, ExpenseGraphShowsBudgetsAndSetsAMonthsOwn) {
         totals += " / " + Child<QLabel>(window, "budgetsum")->text();
         return int(QDialog::Accepted);
     };
-    Press("SpeedButton8");
+    Press(mainwindow::MainWindow::kGraphButton);
     EXPECT_EQ(rows, (QStringList{"食費 ¥1,300 ¥1,000 ▲ ¥300", "交通費 ¥200 ¥500 ¥300",
                                  rows.value(2), "食費 ¥1,300 ¥2,000 ¥700"}));
     EXPECT_TRUE(rows.value(2).endsWith("  ")) << rows.value(2).toStdString();  // no budget

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         ASSERT_TRUE(Start());
-        editor = Dialog<categories::CategoryEditor>("himokuform", "SpeedButton7");
+        editor = Dialog<categories::CategoryEditor>("himokuform",
+                                                    mainwindow::MainWindow::kCategoriesButton);
         ASSERT_TRUE(editor->FormShow());
         table = &editor->model();
     }
@@ -32,10 +33,11 @@ protected:
         return editor->AcceptEdit(table->index(row, 1), name);
     }
     void PressOn(int row) {
-        QRect cell =
-            Child<platform::GridView>(editor, "maingrid")->visualRect(table->index(row, 1));
-        QTest::mousePress(Child<platform::GridView>(editor, "maingrid")->viewport(), Qt::LeftButton,
-                          {}, cell.center());
+        QRect cell = Child<platform::GridView>(editor, categories::CategoryEditor::kTable)
+                         ->visualRect(table->index(row, 1));
+        QTest::mousePress(
+            Child<platform::GridView>(editor, categories::CategoryEditor::kTable)->viewport(),
+            Qt::LeftButton, {}, cell.center());
     }
 };
 
@@ -48,7 +50,7 @@ TEST_F(HimokuFormTest, ShowsTheFileWithTheFixedRowsLocked) {
     EXPECT_FALSE(table->flags(table->index(10, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(table->flags(table->index(10, 1)) & Qt::ItemIsEditable);
     EXPECT_TRUE(table->flags(table->index(10, 2)) & Qt::ItemIsEditable);
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
     EXPECT_TRUE(table->flags(table->index(11, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(table->flags(table->index(11, 1)) & Qt::ItemIsEditable);
 }
@@ -59,20 +61,22 @@ TEST_F(HimokuFormTest, TabReachesTheButtonsAndEscapeCloses) {
     editor->show();
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    Child<platform::GridView>(editor, "maingrid")->setFocus();
+    Child<platform::GridView>(editor, categories::CategoryEditor::kTable)->setFocus();
     std::vector<QWidget*> reached;
     for (int k = 0; k < 5; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(reached, (std::vector<QWidget*>{Child<QPushButton>(editor, "SpeedButton3"),
-                                              Child<QPushButton>(editor, "SpeedButton4"),
-                                              Child<QPushButton>(editor, "SpeedButton1"),
-                                              Child<QPushButton>(editor, "SpeedButton2"),
-                                              Child<platform::GridView>(editor, "maingrid")}));
+    EXPECT_EQ(reached, (std::vector<QWidget*>{
+                           Child<QPushButton>(editor, categories::CategoryEditor::kAddButton),
+                           Child<QPushButton>(editor, categories::CategoryEditor::kDeleteButton),
+                           Child<QPushButton>(editor, categories::CategoryEditor::kSaveButton),
+                           Child<QPushButton>(editor, categories::CategoryEditor::kCancelButton),
+                           Child<platform::GridView>(editor, categories::CategoryEditor::kTable)}));
 
     // Unchanged: Escape closes without a question.
-    QTest::keyClick(Child<platform::GridView>(editor, "maingrid"), Qt::Key_Escape);
+    QTest::keyClick(Child<platform::GridView>(editor, categories::CategoryEditor::kTable),
+                    Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(prompts.shown.empty());
 
@@ -80,21 +84,23 @@ TEST_F(HimokuFormTest, TabReachesTheButtonsAndEscapeCloses) {
     editor->show();
     ASSERT_TRUE(Rename(0, "食料品"));
     prompts.answers = {Answer::No};
-    QTest::keyClick(Child<platform::GridView>(editor, "maingrid"), Qt::Key_Escape);
+    QTest::keyClick(Child<platform::GridView>(editor, categories::CategoryEditor::kTable),
+                    Qt::Key_Escape);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "確認");
     EXPECT_EQ(prompts.shown[0].text, "変更を保存せずに閉じますか？");
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(table->Text(0, 1), "食料品");
     prompts.answers = {Answer::Yes};
-    QTest::keyClick(Child<platform::GridView>(editor, "maingrid"), Qt::Key_Escape);
+    QTest::keyClick(Child<platform::GridView>(editor, categories::CategoryEditor::kTable),
+                    Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(editor->result(), QDialog::Rejected);
 }
 
 TEST_F(HimokuFormTest, DuplicateNamesAreRefused) {
-    Click(editor, "SpeedButton3");
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
+    Click(editor, categories::CategoryEditor::kAddButton);
     struct Case {
         int row;
         const char* name;
@@ -120,28 +126,28 @@ TEST_F(HimokuFormTest, DuplicateNamesAreRefused) {
     EXPECT_EQ(table->Text(11, 1), "Coffee");
     EXPECT_EQ(table->Text(12, 1), "ｃｏｆｆｅｅ");
     // Another row's name is empty: emptying this one would make two.
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
     EXPECT_FALSE(Rename(12, ""));
     EXPECT_EQ(table->Text(12, 1), "ｃｏｆｆｅｅ");
 }
 
 TEST_F(HimokuFormTest, AddsUpToTwentyFourCategories) {
     for (int i = 0; i < 20; ++i)
-        Click(editor, "SpeedButton3");
+        Click(editor, categories::CategoryEditor::kAddButton);
     EXPECT_EQ(table->rowCount(), 24);  // 25 rows with the header
 }
 
 TEST_F(HimokuFormTest, DeletesOnlyTheUsersRows) {
-    Click(editor, "SpeedButton3");
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
+    Click(editor, categories::CategoryEditor::kAddButton);
     Rename(11, "A");
     Rename(12, "B");
-    Child<platform::GridView>(editor, "maingrid")
+    Child<platform::GridView>(editor, categories::CategoryEditor::kTable)
         ->selectionModel()
         ->select(QItemSelection(table->index(9, 0), table->index(11, 3)),
                  QItemSelectionModel::ClearAndSelect);
     prompts.answers = {Answer::Ok};
-    Click(editor, "SpeedButton4");
+    Click(editor, categories::CategoryEditor::kDeleteButton);
     // Two fixed rows refused, one box each; row 12 removed, B moves up.
     ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_EQ(prompts.shown[0].caption, "確認");
@@ -151,28 +157,28 @@ TEST_F(HimokuFormTest, DeletesOnlyTheUsersRows) {
     EXPECT_EQ(table->Text(11, 1), "B");
 
     prompts.answers = {Answer::Cancel};
-    Click(editor, "SpeedButton4");
+    Click(editor, categories::CategoryEditor::kDeleteButton);
     EXPECT_EQ(table->rowCount(), 12);
 }
 
 TEST_F(HimokuFormTest, SavesOnlyWhenConfirmed) {
     const std::string before = testsupport::ReadBytes(home / "setting.dat");
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
     Rename(11, "ペット");
     editor->AcceptEdit(table->index(11, 0), "収入");
     editor->AcceptEdit(table->index(11, 2), "えさ, おやつ");
     prompts.answers = {Answer::No};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     EXPECT_EQ(testsupport::ReadBytes(home / "setting.dat"), before);
     ASSERT_TRUE(editor->FormShow());
     EXPECT_EQ(table->rowCount(), 11);
 
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
     Rename(11, "ペット");
     editor->AcceptEdit(table->index(11, 0), "収入");
     editor->AcceptEdit(table->index(11, 2), "えさ, おやつ");
     prompts.answers = {Answer::Yes};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     ledger::CategoryList list = ledger::CategoryList::Load(home / "setting.dat");
     ASSERT_EQ(list.size(), 12);
     EXPECT_EQ(list.Name(11), ledger::ToCp932("ペット"));
@@ -230,21 +236,21 @@ TEST_F(HimokuFormTest, AttachesAndDetachesExtraIcons) {
             return int(QDialog::Rejected);
         editor->resize(780, 540);
         for (int i = 0; i < 7; ++i)
-            Click(editor, "SpeedButton3");
+            Click(editor, categories::CategoryEditor::kAddButton);
 
         // A fixed row: nothing happens.
         PressOn(3);
         prompts.fileToOpen = QString::fromStdString((outside / "Cat.BMP").string());
-        Child<QAction>(editor, "ADDICON1")->trigger();
+        Child<QAction>(editor, categories::CategoryEditor::kAddIconItem)->trigger();
 
         PressOn(11);  // row 12: slot 0
-        Child<QAction>(editor, "ADDICON1")->trigger();
+        Child<QAction>(editor, categories::CategoryEditor::kAddIconItem)->trigger();
         EXPECT_TRUE(prompts.lastFilter.contains("*.pac"));
         EXPECT_TRUE(std::filesystem::exists(home / "pacs" / "Cat.BMP"));
         EXPECT_FALSE(icon(11).isNull());
 
         PressOn(16);  // slot 5: the count grows to 6, slots between stay empty
-        Child<QAction>(editor, "ADDICON1")->trigger();
+        Child<QAction>(editor, categories::CategoryEditor::kAddIconItem)->trigger();
         EXPECT_TRUE(icon(14).isNull());
         EXPECT_FALSE(icon(16).isNull());
 
@@ -252,18 +258,19 @@ TEST_F(HimokuFormTest, AttachesAndDetachesExtraIcons) {
         PressOn(12);
         prompts.fileToOpen = QString::fromStdString((outside / "big.bmp").string());
         prompts.shown.clear();
-        Child<QAction>(editor, "ADDICON1")->trigger();
+        Child<QAction>(editor, categories::CategoryEditor::kAddIconItem)->trigger();
         EXPECT_TRUE(icon(12).isNull());
         EXPECT_TRUE(prompts.shown.empty());
 
         PressOn(11);
-        Child<QAction>(editor, "DelICON1")->trigger();
+        Child<QAction>(editor, categories::CategoryEditor::kDeleteIconItem)->trigger();
         EXPECT_TRUE(icon(11).isNull());
         EXPECT_TRUE(std::filesystem::exists(home / "pacs" / "Cat.BMP"));
-        Click(editor, "SpeedButton2");  // キャンセル: the icons stay as they are
+        Click(editor,
+              categories::CategoryEditor::kCancelButton);  // キャンセル: the icons stay as they are
         return int(QDialog::Rejected);
     };
-    Press("SpeedButton7");
+    Press(mainwindow::MainWindow::kCategoriesButton);
     const ledger::Settings& settings = form->state().settings;
     EXPECT_EQ(settings.extIconCount, 6);
     EXPECT_EQ(settings.extIconNames[0], "");
@@ -285,16 +292,16 @@ TEST_F(MainFormTest, CategoryEditorClosingReloadsTheCategories) {
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ¥0");  // unknown category: counted nowhere
     prompts.dialogHandler = [&](QDialog& dialog) {
         auto& editor = dynamic_cast<categories::CategoryEditor&>(dialog);
-        Click(&editor, "SpeedButton3");
+        Click(&editor, categories::CategoryEditor::kAddButton);
         editor.AcceptEdit(editor.model().index(11, 1), "ペット");
         prompts.answers = {Answer::Yes};
-        Click(&editor, "SpeedButton1");
+        Click(&editor, categories::CategoryEditor::kSaveButton);
         return editor.result();
     };
-    Press("SpeedButton7");
+    Press(mainwindow::MainWindow::kCategoriesButton);
     EXPECT_EQ(form->state().categories.CategoryIndex(ledger::ToCp932("ペット")), 11);
-    Press("SpeedButton2");
-    Press("SpeedButton1");
+    Press(mainwindow::MainWindow::kNextDayButton);
+    Press(mainwindow::MainWindow::kPreviousDayButton);
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ▲ ¥300");
 }
 
@@ -329,22 +336,23 @@ namespace {
 // refused, naming the row, and the editor stays open with its edits.
 TEST_F(HimokuFormTest, EmptyNameBeforeNamedRowsIsNotSaved) {
     const std::string before = testsupport::ReadBytes(home / "setting.dat");
-    Click(editor, "SpeedButton3");
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
+    Click(editor, categories::CategoryEditor::kAddButton);
     Rename(12, "ペット");  // row 12 (grid row 13) named, row 11 (grid row 12) empty
     prompts.answers = {Answer::Yes};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[1].caption, "警告");
     EXPECT_TRUE(prompts.shown[1].text.startsWith("12行目")) << prompts.shown[1].text.toStdString();
     EXPECT_EQ(testsupport::ReadBytes(home / "setting.dat"), before);
     EXPECT_EQ(table->Text(12, 1), "ペット");
-    EXPECT_EQ(Child<platform::GridView>(editor, "maingrid")->currentIndex(), table->index(11, 1));
+    EXPECT_EQ(Child<platform::GridView>(editor, categories::CategoryEditor::kTable)->currentIndex(),
+              table->index(11, 1));
     // Named, it saves; an empty row at the end hides nothing and is fine.
     Rename(11, "趣味");
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
     prompts.answers = {Answer::Yes};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     EXPECT_EQ(ledger::CategoryList::Load(home / "setting.dat").size(), 13);
 }
 
@@ -363,7 +371,7 @@ TEST_F(HimokuFormTest, NameThatIsNotCp932IsShownAndPainted) {
     // No category has that name: no icon.
     EXPECT_TRUE(table->data(table->index(0, 1), Qt::DecorationRole).value<QPixmap>().isNull());
     editor->show();
-    Child<platform::GridView>(editor, "maingrid")->viewport()->repaint();
+    Child<platform::GridView>(editor, categories::CategoryEditor::kTable)->viewport()->repaint();
     editor->hide();
 }
 
@@ -374,35 +382,37 @@ namespace {
 // A renamed category keeps its budgets under its new name; a deleted one's go with it; two
 // names swapped keep their own budgets.
 TEST_F(HimokuFormTest, BudgetsFollowRenamedAndDeletedCategories) {
-    Click(editor, "SpeedButton3");
-    Click(editor, "SpeedButton3");
+    Click(editor, categories::CategoryEditor::kAddButton);
+    Click(editor, categories::CategoryEditor::kAddButton);
     Rename(11, "ペット");
     Rename(12, "旅行");
     prompts.answers = {Answer::Yes};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     const std::string pet = ledger::ToCp932("ペット");
     const std::string trip = ledger::ToCp932("旅行");
     testsupport::WriteBytes(home / "budget.dat", pet + ",5000\r\n202403," + pet + ",9000\r\n" +
                                                      trip + ",20000\r\n# mine\r\n");
     // The window reads budget.dat at its start.
     ASSERT_TRUE(Start());
-    editor = Dialog<categories::CategoryEditor>("himokuform", "SpeedButton7");
+    editor =
+        Dialog<categories::CategoryEditor>("himokuform", mainwindow::MainWindow::kCategoriesButton);
     ASSERT_TRUE(editor->FormShow());
     table = &editor->model();
     Rename(11, "ペット用品");
     prompts.answers = {Answer::Yes};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     EXPECT_EQ(ledger::FromCp932(testsupport::ReadBytes(home / "budget.dat")),
               "ペット用品,5000\r\n202403,ペット用品,9000\r\n旅行,20000\r\n# mine\r\n");
     EXPECT_EQ(form->state().budgets.For(202403, ledger::ToCp932("ペット用品")),
               ledger::Amount::FromWhole(9000));
 
     ASSERT_TRUE(editor->FormShow());
-    Child<platform::GridView>(editor, "maingrid")->setCurrentIndex(table->index(12, 1));
+    Child<platform::GridView>(editor, categories::CategoryEditor::kTable)
+        ->setCurrentIndex(table->index(12, 1));
     prompts.answers = {Answer::Ok};
-    Click(editor, "SpeedButton4");  // 旅行, after the editor's question
+    Click(editor, categories::CategoryEditor::kDeleteButton);  // 旅行, after the editor's question
     prompts.answers = {Answer::Yes};
-    Click(editor, "SpeedButton1");
+    Click(editor, categories::CategoryEditor::kSaveButton);
     EXPECT_EQ(ledger::FromCp932(testsupport::ReadBytes(home / "budget.dat")),
               "ペット用品,5000\r\n202403,ペット用品,9000\r\n# mine\r\n");
 }

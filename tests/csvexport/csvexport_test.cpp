@@ -73,10 +73,13 @@ TEST_F(MainFormTest, CsvOptionsByKeyboard) {
         options->show();
         options->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(options));
-        EXPECT_EQ(QApplication::focusWidget(), Child<QRadioButton>(options, "RadioButton3"));
+        EXPECT_EQ(QApplication::focusWidget(),
+                  Child<QRadioButton>(options, csvexport::CsvSaveDialog::kSplitColumns));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        EXPECT_TRUE(Child<QRadioButton>(options, "RadioButton2")->isChecked());
-        EXPECT_EQ(QApplication::focusWidget(), Child<QRadioButton>(options, "RadioButton2"));
+        EXPECT_TRUE(
+            Child<QRadioButton>(options, csvexport::CsvSaveDialog::kIncomeNegative)->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(),
+                  Child<QRadioButton>(options, csvexport::CsvSaveDialog::kIncomeNegative));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return dialog.result();
     };
@@ -102,19 +105,22 @@ TEST_F(MainFormTest, CsvExportWritesTheAccountingMonth) {
         auto* options = qobject_cast<csvexport::CsvSaveDialog*>(&dialog);
         if (!options)
             return int(QDialog::Rejected);
-        prompt = Child<QLabel>(options, "Label3")->text();
+        prompt = Child<QLabel>(options, csvexport::CsvSaveDialog::kPrompt)->text();
         if (answer == 1)
-            Child<QRadioButton>(options, "RadioButton1")->setChecked(true);
+            Child<QRadioButton>(options, csvexport::CsvSaveDialog::kExpenseNegative)
+                ->setChecked(true);
         if (answer < 0) {
-            QTest::keyClick(Child<QRadioButton>(options, "RadioButton3"), Qt::Key_Escape);
+            QTest::keyClick(Child<QRadioButton>(options, csvexport::CsvSaveDialog::kSplitColumns),
+                            Qt::Key_Escape);
         } else {
-            QTest::keyClick(Child<QRadioButton>(options, "RadioButton3"), Qt::Key_Return);
+            QTest::keyClick(Child<QRadioButton>(options, csvexport::CsvSaveDialog::kSplitColumns),
+                            Qt::Key_Return);
         }
         return dialog.result();
     };
     const auto target = home / "out.csv";
     prompts.fileToSave = QString::fromStdString(target.string());
-    Find<QAction>("CSV1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kCsvItem)->trigger();
     EXPECT_EQ(prompt, "3月分をcsvファイルに書き出します。");
     // Once written, the export says where the file went.
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -126,21 +132,22 @@ TEST_F(MainFormTest, CsvExportWritesTheAccountingMonth) {
               "20240226,食費,パン,300,,\r\n20240302,給料,,,250000,\r\n20240305,食費,,40,,\r\n");
 
     answer = 1;  // the choice is kept for the next export
-    Find<QAction>("CSV1")->trigger();
-    EXPECT_TRUE(Child<QRadioButton>(Find<csvexport::CsvSaveDialog>("saveform"), "RadioButton1")
+    Find<QAction>(mainwindow::MainWindow::kCsvItem)->trigger();
+    EXPECT_TRUE(Child<QRadioButton>(Find<csvexport::CsvSaveDialog>("saveform"),
+                                    csvexport::CsvSaveDialog::kExpenseNegative)
                     ->isChecked());
     EXPECT_EQ(ledger::FromCp932(testsupport::ReadBytes(target)),
               "20240226,食費,パン,-300\r\n20240302,給料,,250000,\r\n20240305,食費,,-40\r\n");
 
     std::filesystem::remove(target);
     answer = -1;  // Esc: nothing written
-    Find<QAction>("CSV1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kCsvItem)->trigger();
     EXPECT_FALSE(std::filesystem::exists(target));
 
     // A folder that cannot be written: a message with the path, no file, no leftovers.
     answer = 3;
     prompts.fileToSave = QString::fromStdString((home / "missing" / "out.csv").string());
-    Find<QAction>("CSV1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kCsvItem)->trigger();
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown.back().caption, "error");
     EXPECT_TRUE(prompts.shown.back().text.contains("missing"))

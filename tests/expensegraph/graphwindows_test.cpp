@@ -33,17 +33,23 @@ TEST_F(MainFormTest, ExpenseGraphByKeyboard) {
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        const QFontMetrics metrics(Child<QTableWidget>(window, "grid")->font());
-        for (int r = 0; r < Child<QTableWidget>(window, "grid")->rowCount(); ++r) {
-            const QTableWidgetItem* name = Child<QTableWidget>(window, "grid")->item(r, 0);
+        const QFontMetrics metrics(
+            Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)->font());
+        for (int r = 0;
+             r < Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)->rowCount();
+             ++r) {
+            const QTableWidgetItem* name =
+                Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)->item(r, 0);
             EXPECT_EQ(name->toolTip(), name->text());
             if (name->text() == "水道光熱費" || name->text() == "趣味・娯楽") {
                 EXPECT_LE(metrics.horizontalAdvance(name->text()) + 18 + 8,
-                          Child<QTableWidget>(window, "grid")->columnWidth(0))
+                          Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                              ->columnWidth(0))
                     << name->text().toStdString();
             }
         }
-        QScrollBar* bar = Child<QTableWidget>(window, "grid")->verticalScrollBar();
+        QScrollBar* bar = Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                              ->verticalScrollBar();
         QTest::keyClick(keys, Qt::Key_Down);
         QTest::keyClick(keys, Qt::Key_Down);
         scrolled.push_back(bar->value());
@@ -51,14 +57,15 @@ TEST_F(MainFormTest, ExpenseGraphByKeyboard) {
         scrolled.push_back(bar->value());
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown}) {
             QTest::keyClick(keys, key);
-            titles.push_back(Child<QLabel>(window, "Label1")->text());
+            titles.push_back(
+                Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kTitle)->text());
             scrolled.push_back(bar->value());
         }
         QTest::keyClick(keys, Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible());
         return int(QDialog::Accepted);
     };
-    Find<QToolButton>("SpeedButton8")->click();
+    Find<QToolButton>(mainwindow::MainWindow::kGraphButton)->click();
     EXPECT_EQ(scrolled, (std::vector<int>{2, 1, 0, 0, 0, 0}));
     ASSERT_EQ(titles.size(), 4u);
     EXPECT_TRUE(titles[0].contains("2024年4月1日")) << titles[0].toStdString();
@@ -83,29 +90,49 @@ TEST_F(MainFormTest, ExpenseGraphCountsThePageAndFillsTheTable) {
         window = qobject_cast<expensegraph::ExpenseGraphWindow*>(&dialog);
         if (!window)
             return int(QDialog::Rejected);
-        for (int r = 0; r < Child<QTableWidget>(window, "grid")->rowCount(); ++r) {
-            rows << Child<QTableWidget>(window, "grid")->item(r, 0)->text() + "|" +
-                        Child<QTableWidget>(window, "grid")->item(r, 1)->text() + "|" +
-                        Child<QTableWidget>(window, "grid")->item(r, 2)->text();
+        for (int r = 0;
+             r < Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)->rowCount();
+             ++r) {
+            rows << Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                            ->item(r, 0)
+                            ->text() +
+                        "|" +
+                        Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                            ->item(r, 1)
+                            ->text() +
+                        "|" +
+                        Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                            ->item(r, 2)
+                            ->text();
         }
-        EXPECT_EQ(Child<QTableWidget>(window, "grid")->item(0, 0)->background().color(),
+        EXPECT_EQ(Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                      ->item(0, 0)
+                      ->background()
+                      .color(),
                   form->state().chartColors[0]);
-        EXPECT_EQ(Child<QTableWidget>(window, "grid")->item(1, 0)->background().color(),
+        EXPECT_EQ(Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                      ->item(1, 0)
+                      ->background()
+                      .color(),
                   form->state().chartColors[1]);
-        expense = Child<QLabel>(window, "Label3")->text();
-        income = Child<QLabel>(window, "Label4")->text();
-        balance = Child<QLabel>(window, "Label5")->text();
-        captionIncome = Child<QLabel>(window, "Label6")->text();
-        title = Child<QLabel>(window, "Label1")->text();
-        Click(window, "SpeedButton4");  // 翌月: nothing there
-        stepped.push_back(Child<QLabel>(window, "Label3")->text());
-        stepped.push_back(Child<QTableWidget>(window, "grid")->item(0, 1)->text());
-        Click(window, "SpeedButton5");
-        Click(window, "SpeedButton5");  // 前月 twice: February
-        stepped.push_back(Child<QLabel>(window, "Label1")->text());
+        expense = Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kTotalExpense)->text();
+        income = Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kTotalIncome)->text();
+        balance = Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kBalance)->text();
+        captionIncome =
+            Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kIncomeCaption)->text();
+        title = Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kTitle)->text();
+        Click(window, expensegraph::ExpenseGraphWindow::kNextMonth);  // 翌月: nothing there
+        stepped.push_back(
+            Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kTotalExpense)->text());
+        stepped.push_back(Child<QTableWidget>(window, expensegraph::ExpenseGraphWindow::kTable)
+                              ->item(0, 1)
+                              ->text());
+        Click(window, expensegraph::ExpenseGraphWindow::kPreviousMonth);
+        Click(window, expensegraph::ExpenseGraphWindow::kPreviousMonth);  // 前月 twice: February
+        stepped.push_back(Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kTitle)->text());
         return int(QDialog::Accepted);
     };
-    Find<QToolButton>("SpeedButton8")->click();
+    Find<QToolButton>(mainwindow::MainWindow::kGraphButton)->click();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(MonthText("202403"),
               "20240301,住居費,,80000,\r\n20240302,給料,,250000,\r\n20240304,食費,,1000.5,\r\n"
@@ -133,10 +160,10 @@ TEST_F(MainFormTest, ExpenseGraphBalanceBelowZeroKeepsItsMinusAfterTheSign) {
     QString balance;
     prompts.dialogHandler = [&](QDialog& dialog) {
         if (auto* window = qobject_cast<expensegraph::ExpenseGraphWindow*>(&dialog))
-            balance = Child<QLabel>(window, "Label5")->text();
+            balance = Child<QLabel>(window, expensegraph::ExpenseGraphWindow::kBalance)->text();
         return int(QDialog::Accepted);
     };
-    Find<QAction>("N12")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kGraphKey)->trigger();
     EXPECT_EQ(balance, "▲ ¥500");
 }
 
@@ -155,30 +182,32 @@ TEST_F(MainFormTest, MonthGraphKeepsItsSeriesAndRefusesAScaleOfZero) {
         return int(QDialog::Accepted);
     };
     step = [&](yeargraph::MonthGraphWindow& w) {
-        EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->count(), 13);
-        EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->itemText(0), "総支出");
-        EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->itemText(2), "食費");
-        scale = Child<QSpinBox>(&w, "SpinEdit1")->value();
-        Child<QComboBox>(&w, "ComboBox1")->setCurrentIndex(1);  // 総収入
+        EXPECT_EQ(Child<QComboBox>(&w, yeargraph::MonthGraphWindow::kSeries)->count(), 13);
+        EXPECT_EQ(Child<QComboBox>(&w, yeargraph::MonthGraphWindow::kSeries)->itemText(0),
+                  "総支出");
+        EXPECT_EQ(Child<QComboBox>(&w, yeargraph::MonthGraphWindow::kSeries)->itemText(2), "食費");
+        scale = Child<QSpinBox>(&w, yeargraph::MonthGraphWindow::kScale)->value();
+        Child<QComboBox>(&w, yeargraph::MonthGraphWindow::kSeries)->setCurrentIndex(1);  // 総収入
     };
-    Find<QAction>("N14")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kYearGraphItem)->trigger();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(scale, 50000);
     EXPECT_EQ(window->selectedSeries(), 1);
-    EXPECT_EQ(Child<QSpinBox>(window, "SpinEdit1")->value(), 500000);
+    EXPECT_EQ(Child<QSpinBox>(window, yeargraph::MonthGraphWindow::kScale)->value(), 500000);
 
     step = [&](yeargraph::MonthGraphWindow& w) {
-        EXPECT_EQ(Child<QComboBox>(&w, "ComboBox1")->currentIndex(), 1);  // kept
+        EXPECT_EQ(Child<QComboBox>(&w, yeargraph::MonthGraphWindow::kSeries)->currentIndex(),
+                  1);  // kept
         const QImage before = w.ChartImage();
-        Child<QSpinBox>(&w, "SpinEdit1")->setValue(0);
-        Click(&w, "SpeedButton1");
+        Child<QSpinBox>(&w, yeargraph::MonthGraphWindow::kScale)->setValue(0);
+        Click(&w, yeargraph::MonthGraphWindow::kDrawButton);
         EXPECT_EQ(w.ChartImage(), before);
-        Child<QSpinBox>(&w, "SpinEdit1")->setValue(1000000);
-        Click(&w, "SpeedButton1");
+        Child<QSpinBox>(&w, yeargraph::MonthGraphWindow::kScale)->setValue(1000000);
+        Click(&w, yeargraph::MonthGraphWindow::kDrawButton);
         EXPECT_NE(w.ChartImage(), before);
     };
     prompts.shown.clear();
-    Find<QAction>("N14")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kYearGraphItem)->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "error");
 }
@@ -218,7 +247,7 @@ TEST_F(MainFormTest, YearTableByKeyboardOpensTheEntryOfACell) {
         QTest::keyClick(grid, Qt::Key_Return);
         return int(window->result());
     };
-    Trigger("yeartable1");
+    Trigger(mainwindow::MainWindow::kYearTableItem);
     EXPECT_EQ(titles, (std::vector<QString>{"2024年 年間収支表", "2023年 年間収支表",
                                             "2024年 年間収支表"}));
     EXPECT_EQ(cell, "111 1,700");

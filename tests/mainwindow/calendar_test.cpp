@@ -90,13 +90,13 @@ TEST(Calendar, MonthButtonsKeepOrClampTheDay) {
     testsupport::FixedClock clock({2024, 3, 5});
     mainwindow::CalendarDialog form(clock, skin::SkinImages::Builtin());
     form.SetDate({2024, 3, 31});
-    EXPECT_EQ(Child<QLabel>(&form, "Label1")->text(), "2024年3月31日 日");
-    Click(&form, "SpeedButton2");
+    EXPECT_EQ(Child<QLabel>(&form, mainwindow::CalendarDialog::kTitle)->text(), "2024年3月31日 日");
+    Click(&form, mainwindow::CalendarDialog::kPreviousMonth);
     EXPECT_EQ(form.SelectedDate(), (ledger::Date{2024, 2, 29}));
     form.SetDate({2024, 3, 31});
-    Click(&form, "SpeedButton3");
+    Click(&form, mainwindow::CalendarDialog::kNextMonth);
     EXPECT_EQ(form.SelectedDate(), (ledger::Date{2024, 4, 30}));
-    EXPECT_EQ(Child<QLabel>(&form, "Label1")->text(), "2024年4月30日 火");
+    EXPECT_EQ(Child<QLabel>(&form, mainwindow::CalendarDialog::kTitle)->text(), "2024年4月30日 火");
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(form.result(), QDialog::Rejected);
     QTest::keyClick(&form, Qt::Key_Return);
@@ -115,8 +115,9 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
         EXPECT_EQ(MonthText("202403"), "20240320,食費,,70,\r\n20240305,食費,,5,\r\n");
         // The days with entries are marked, the one just saved included.
         EXPECT_EQ(form->state().store.DaysWithEntries(2024, 3), (std::vector<int>{5, 20}));
-        QImage shot(Child<QCalendarWidget>(&cal, "cal")->size(), QImage::Format_RGB32);
-        Child<QCalendarWidget>(&cal, "cal")->render(&shot);
+        QImage shot(Child<QCalendarWidget>(&cal, mainwindow::CalendarDialog::kCalendar)->size(),
+                    QImage::Format_RGB32);
+        Child<QCalendarWidget>(&cal, mainwindow::CalendarDialog::kCalendar)->render(&shot);
         int dots = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x)
@@ -126,7 +127,7 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
         Child<QCalendarWidget>(&cal, "cal")->setSelectedDate(QDate(2024, 3, 20));
         return int(QDialog::Accepted);
     };
-    Press("SpeedButton4");
+    Press(mainwindow::MainWindow::kCalendarButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 20}));
     EXPECT_EQ(Cell(0, 2), "70");
 
@@ -134,7 +135,7 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
         Child<QCalendarWidget>(&dialog, "cal")->setSelectedDate(QDate(2024, 1, 1));
         return int(QDialog::Rejected);  // Escape
     };
-    Press("SpeedButton4");
+    Press(mainwindow::MainWindow::kCalendarButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 20}));
 }
 
@@ -146,23 +147,29 @@ struct ClosingInput {
 
 TEST_F(MainFormTest, ClosingDayDialog) {
     ASSERT_TRUE(Start());
-    closingday::ClosingDayDialog& dialog = *Dialog<closingday::ClosingDayDialog>("simeform", "N9");
+    closingday::ClosingDayDialog& dialog =
+        *Dialog<closingday::ClosingDayDialog>("simeform", mainwindow::MainWindow::kClosingDayItem);
     dialog.Prepare(0, true);
-    EXPECT_TRUE(Child<QRadioButton>(&dialog, "RadioButton1")->isChecked());
-    EXPECT_FALSE(Child<QLineEdit>(&dialog, "Edit1")->isEnabled());
-    EXPECT_EQ(Child<QLineEdit>(&dialog, "Edit1")->text(), "25");
-    EXPECT_FALSE(Child<QGroupBox>(&dialog, "RadioGroup1")->isVisibleTo(&dialog));
+    EXPECT_TRUE(
+        Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kWholeMonth)->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->text(), "25");
+    EXPECT_FALSE(Child<QGroupBox>(&dialog, closingday::ClosingDayDialog::kFifteenthGroup)
+                     ->isVisibleTo(&dialog));
 
-    Child<QRadioButton>(&dialog, "RadioButton2")->click();
-    EXPECT_TRUE(Child<QLineEdit>(&dialog, "Edit1")->isEnabled());
-    Child<QLineEdit>(&dialog, "Edit1")->setText("15");
-    EXPECT_TRUE(Child<QGroupBox>(&dialog, "RadioGroup1")->isVisibleTo(&dialog));
-    Child<QLineEdit>(&dialog, "Edit1")->setText(" 15");
-    EXPECT_FALSE(Child<QGroupBox>(&dialog, "RadioGroup1")->isVisibleTo(&dialog));
-    Child<QLineEdit>(&dialog, "Edit1")->setText("15");
-    Child<QRadioButton>(&dialog, "RadioButton1")->click();
-    EXPECT_FALSE(Child<QGroupBox>(&dialog, "RadioGroup1")->isVisibleTo(&dialog));
-    EXPECT_FALSE(Child<QLineEdit>(&dialog, "Edit1")->isEnabled());
+    Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kClosingDayOn)->click();
+    EXPECT_TRUE(Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->isEnabled());
+    Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->setText("15");
+    EXPECT_TRUE(Child<QGroupBox>(&dialog, closingday::ClosingDayDialog::kFifteenthGroup)
+                    ->isVisibleTo(&dialog));
+    Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->setText(" 15");
+    EXPECT_FALSE(Child<QGroupBox>(&dialog, closingday::ClosingDayDialog::kFifteenthGroup)
+                     ->isVisibleTo(&dialog));
+    Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->setText("15");
+    Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kWholeMonth)->click();
+    EXPECT_FALSE(Child<QGroupBox>(&dialog, closingday::ClosingDayDialog::kFifteenthGroup)
+                     ->isVisibleTo(&dialog));
+    EXPECT_FALSE(Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->isEnabled());
 
     const ClosingInput inputs[] = {
         {"abc", "半角数字で1日から28日の間を指定してください", 0},
@@ -174,12 +181,12 @@ TEST_F(MainFormTest, ClosingDayDialog) {
         {" 15", nullptr, 15},
         {"28", nullptr, 28},
     };
-    Child<QRadioButton>(&dialog, "RadioButton2")->click();
+    Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kClosingDayOn)->click();
     for (const ClosingInput& input : inputs) {
         prompts.shown.clear();
         dialog.setResult(0);
-        Child<QLineEdit>(&dialog, "Edit1")->setText(input.text);
-        Click(&dialog, "Button1");
+        Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->setText(input.text);
+        Click(&dialog, closingday::ClosingDayDialog::kDecideButton);
         if (input.message) {
             ASSERT_EQ(prompts.shown.size(), 1u) << input.text;
             EXPECT_EQ(prompts.shown[0].caption, "error");
@@ -190,8 +197,8 @@ TEST_F(MainFormTest, ClosingDayDialog) {
             EXPECT_EQ(dialog.result(), input.result);
         }
     }
-    Child<QRadioButton>(&dialog, "RadioButton1")->click();
-    Click(&dialog, "Button1");
+    Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kWholeMonth)->click();
+    Click(&dialog, closingday::ClosingDayDialog::kDecideButton);
     EXPECT_EQ(dialog.result(), 0);
 }
 
@@ -202,13 +209,14 @@ TEST_F(MainFormTest, ClosingDayChangeReloadsTheMonthBalance) {
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ▲ ¥1,010");
     prompts.dialogHandler = [](QDialog& d) {
         auto& dialog = dynamic_cast<closingday::ClosingDayDialog&>(d);
-        Child<QRadioButton>(&dialog, "RadioButton2")->click();
-        Child<QLineEdit>(&dialog, "Edit1")->setText("15");
-        Child<QRadioButton>(&dialog, "RadioGroupItem1")->setChecked(true);
-        Click(&dialog, "Button1");
+        Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kClosingDayOn)->click();
+        Child<QLineEdit>(&dialog, closingday::ClosingDayDialog::kClosingDay)->setText("15");
+        Child<QRadioButton>(&dialog, closingday::ClosingDayDialog::kFifteenthThis)
+            ->setChecked(true);
+        Click(&dialog, closingday::ClosingDayDialog::kDecideButton);
         return dialog.QDialog::result();
     };
-    Trigger("N9");
+    Trigger(mainwindow::MainWindow::kClosingDayItem);
     EXPECT_EQ(form->state().settings.closing.day, 15);
     EXPECT_FALSE(form->state().settings.closing.fifteenthNamesFirst);
     // On the disk as the dialog is accepted, not only when the window closes (a crash).
@@ -217,7 +225,7 @@ TEST_F(MainFormTest, ClosingDayChangeReloadsTheMonthBalance) {
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ▲ ¥110");  // 16 Feb to 15 Mar
     // Closed without 決定: nothing changes.
     prompts.dialogHandler = [](QDialog&) { return int(QDialog::Rejected); };
-    Trigger("N9");
+    Trigger(mainwindow::MainWindow::kClosingDayItem);
     EXPECT_EQ(form->state().settings.closing.day, 15);
     form->close();
     EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("sime=15\r\nsime15before=0\r\n"),

@@ -87,9 +87,10 @@ TEST_F(DailyUseTest, EveryAcceptedEditReachesTheFileAtOnce) {
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ¥448,420");
 
     // Search finds what is on the screen.
-    Find<QAction>("search1")->trigger();
-    Child<QLineEdit>(Find<mainwindow::FindDialog>("FindDialog1"), "Edit1")->setText("teisyoku");
-    Click(Find<mainwindow::FindDialog>("FindDialog1"), "FindButton");
+    Find<QAction>(mainwindow::MainWindow::kSearchItem)->trigger();
+    Child<QLineEdit>(Find<mainwindow::FindDialog>("FindDialog1"), mainwindow::FindDialog::kText)
+        ->setText("teisyoku");
+    Click(Find<mainwindow::FindDialog>("FindDialog1"), mainwindow::FindDialog::kFindButton);
     EXPECT_TRUE(prompts.shown.empty());
     Find<mainwindow::FindDialog>("FindDialog1")->close();
 
@@ -164,7 +165,7 @@ TEST_F(DailyUseTest, RowsWithoutAnAmountAreNotDroppedUnasked) {
     }
     // A report of the same day does not leave the page: nothing asked, the row stays.
     prompts.shown.clear();
-    Find<QAction>("N12")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kGraphKey)->trigger();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(Cell(0, 3), "later");
 
@@ -191,7 +192,7 @@ TEST_F(DailyUseTest, TheCursorStaysWhereItWas) {
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
         {"graph", [&] { Key(&grid(), Qt::Key_G, Qt::ControlModifier); }},
         {"calendar", [&] { Key(&grid(), Qt::Key_K, Qt::ControlModifier); }},
-        {"closing day", [&] { Find<QAction>("N9")->trigger(); }},
+        {"closing day", [&] { Find<QAction>(mainwindow::MainWindow::kClosingDayItem)->trigger(); }},
         {"month graph", [&] { Key(&grid(), Qt::Key_M, Qt::ControlModifier); }},
     };
     for (const auto& [name, command] : commands) {
@@ -262,20 +263,20 @@ TEST_F(DailyUseTest, TheWindowMenuByKeyboard) {
             Key(&m, Qt::Key_Return);
         },
         [&] { Key(&grid(), Qt::Key_F10); });
-    EXPECT_EQ(menu, Find<QMenu>("PopupMenu1"));
-    EXPECT_EQ(active, Find<QAction>("N2"));
+    EXPECT_EQ(menu, Find<QMenu>(mainwindow::MainWindow::kWindowMenu));
+    EXPECT_EQ(active, Find<QAction>(mainwindow::MainWindow::kTodayItem));
     EXPECT_EQ(model().rowCount(), 2);  // 新規行 ran
 
     for (Qt::Key key : {Qt::Key_Menu, Qt::Key_F10}) {
         const Qt::KeyboardModifiers mods = key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier;
         grid().setFocus();
         EXPECT_EQ(WithMenu([](QMenu& m) { m.close(); }, [&] { Key(&grid(), key, mods); }),
-                  Find<QMenu>("PopupMenu2"))
+                  Find<QMenu>(mainwindow::MainWindow::kGridMenu))
             << key;
         Find<QPushButton>("focusbutton")->setFocus();
         EXPECT_EQ(WithMenu([](QMenu& m) { m.close(); },
                            [&] { Key(Find<QPushButton>("focusbutton"), key, mods); }),
-                  Find<QMenu>("PopupMenu1"))
+                  Find<QMenu>(mainwindow::MainWindow::kWindowMenu))
             << key;
     }
 }
@@ -288,14 +289,14 @@ TEST_F(DailyUseTest, SearchPutsTheCursorOnTheEntryFound) {
     ASSERT_TRUE(Start());
     ShowActive();
     grid().setCurrentIndex(model().index(0, 3));
-    Find<QAction>("search1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kSearchItem)->trigger();
     auto* dialog = Find<mainwindow::FindDialog>("FindDialog1");
-    Child<QLineEdit>(dialog, "Edit1")->setText("弁当");
+    Child<QLineEdit>(dialog, mainwindow::FindDialog::kText)->setText("弁当");
     // The index is sorted: "食費,,200,弁当" comes before "食費,,300,夕飯の弁当".
-    Click(dialog, "FindButton");
+    Click(dialog, mainwindow::FindDialog::kFindButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 10}));
     EXPECT_EQ(grid().currentIndex().row(), 2);
-    Click(dialog, "FindButton");
+    Click(dialog, mainwindow::FindDialog::kFindButton);
     EXPECT_EQ(grid().currentIndex().row(), 0);
 
     const QRect memo = grid().visualRect(model().index(0, mainwindow::DayModel::kMemo));

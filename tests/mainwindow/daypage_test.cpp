@@ -19,11 +19,11 @@ TEST_F(MainFormTest, DayAndMonthBalances) {
     EXPECT_EQ(Cell(2, 0), "消えた費目");  // shown, counted nowhere
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ¥3,800");
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ¥3,500");
-    Trigger("N13");
-    EXPECT_TRUE(Find<QAction>("N13")->isChecked());
+    Trigger(mainwindow::MainWindow::kExpenseOnlyItem);
+    EXPECT_TRUE(Find<QAction>(mainwindow::MainWindow::kExpenseOnlyItem)->isChecked());
     EXPECT_EQ(LabelText("Labelday"), "今日の支出 ▲ ¥1,200");
     EXPECT_EQ(LabelText("labelsub"), "今月の総支出 ▲ ¥1,500");
-    Trigger("N13");
+    Trigger(mainwindow::MainWindow::kExpenseOnlyItem);
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ¥3,800");
 }
 
@@ -42,16 +42,16 @@ TEST_F(MainFormTest, NextAndPreviousDayCrossMonths) {
     WriteMonth("202404", {"20240401,食費,,50,"});
     clock.Set({2024, 3, 31});
     ASSERT_TRUE(Start());
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 4, 1}));
     EXPECT_EQ(LabelText("labeldate"), "2024/04/01 (月)");
     EXPECT_EQ(Cell(0, 2), "50");
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ▲ ¥50");
-    Press("SpeedButton1");
-    Press("SpeedButton1");
+    Press(mainwindow::MainWindow::kPreviousDayButton);
+    Press(mainwindow::MainWindow::kPreviousDayButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 30}));
     clock.Set({2024, 5, 9});
-    Press("SpeedButton9");
+    Press(mainwindow::MainWindow::kTodayButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 5, 9}));
 }
 
@@ -59,8 +59,8 @@ TEST_F(MainFormTest, RowsWithoutAnAmountAreNotKept) {
     ASSERT_TRUE(Start());
     EditCell(0, 0, "食費");
     EXPECT_EQ(Cell(0, 0), "食費");
-    Press("SpeedButton2");
-    Press("SpeedButton1");
+    Press(mainwindow::MainWindow::kNextDayButton);
+    Press(mainwindow::MainWindow::kPreviousDayButton);
     EXPECT_EQ(model().rowCount(), 1);
     EXPECT_TRUE(model().IsRowEmpty(0));
 }
@@ -72,8 +72,8 @@ TEST_F(MainFormTest, UntouchedCellsKeepTheirBytesEvenWhenNotCp932) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Cell(0, 1).contains(QChar(0xFFFD)));
     EditCell(0, 2, "150");  // another cell of the row is edited
-    Press("SpeedButton2");
-    Press("SpeedButton1");
+    Press(mainwindow::MainWindow::kNextDayButton);
+    Press(mainwindow::MainWindow::kPreviousDayButton);
     EXPECT_EQ(testsupport::ReadBytes(home / "data" / "202403.csv"),
               "20240301,a,,1,\r\n20240305,\x90\x48\x94\xEF,\x81\x20\xFF,150,\x80memo\r\n");
 }
@@ -113,7 +113,7 @@ TEST_F(MainFormTest, CategoryReloadSetsKindsAnew) {
     ledger::GridTable t = ledger::ReadGridCellFile(home / "setting.dat");
     t.SetCell(0, 1, ledger::ToCp932("収入"));
     ledger::WriteGridCellFile(home / "setting.dat", t);
-    Press("SpeedButton7");
+    Press(mainwindow::MainWindow::kCategoriesButton);
     EXPECT_EQ(model().data(model().index(0, 3), Qt::ForegroundRole).value<QBrush>().color(),
               QColor(Qt::white));
     EXPECT_EQ(model().data(model().index(0, 3), Qt::BackgroundRole).value<QBrush>().color(),
@@ -197,7 +197,7 @@ TEST_F(MainFormTest, NulByteInAMonthFileLosesNothing) {
     EXPECT_EQ(Cell(0, 2), "100");
     EXPECT_EQ(LabelText("labelsub"), "今月の収支 ▲ ¥402");
     EditCell(0, 2, "150");
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(testsupport::ReadBytes(home / "data" / "202403.csv"),
               before + after + "20240305," + food + ",,150,\r\n");
     EXPECT_EQ(Cell(0, 2), "300");
@@ -214,13 +214,13 @@ TEST_F(MainFormTest, UntouchedRowsAreWrittenBackAsTheyWereRead) {
     testsupport::WriteBytes(home / "data" / "202403.csv", foreign + "\r\n" + quoted + "\r\n");
     ASSERT_TRUE(Start());
     ASSERT_EQ(model().rowCount(), 2);
-    Press("SpeedButton2");
-    Press("SpeedButton1");
+    Press(mainwindow::MainWindow::kNextDayButton);
+    Press(mainwindow::MainWindow::kPreviousDayButton);
     EXPECT_EQ(testsupport::ReadBytes(home / "data" / "202403.csv"),
               foreign + "\r\n" + quoted + "\r\n");
     // An edited row is written by the rules.
     EditCell(1, 3, "m");
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(testsupport::ReadBytes(home / "data" / "202403.csv"),
               foreign + "\r\n20240305," + food + ",,70,m\r\n");
 }
@@ -241,12 +241,14 @@ TEST_F(MainFormTest, CalendarMonthButtonsAreNotCaptionedAsDays) {
             .toImage()
             .convertToFormat(QImage::Format_ARGB32);
     };
-    QDialog* calendar = Dialog<QDialog>("calendarform", "SpeedButton4");
+    QDialog* calendar = Dialog<QDialog>("calendarform", mainwindow::MainWindow::kCalendarButton);
     ASSERT_NE(calendar, nullptr);
-    const QImage prevMonth = face(calendar->findChild<QToolButton*>("SpeedButton2"));
-    const QImage nextMonth = face(calendar->findChild<QToolButton*>("SpeedButton3"));
-    const QImage prevDay = face(Find<QToolButton>("SpeedButton1"));
-    const QImage nextDay = face(Find<QToolButton>("SpeedButton2"));
+    const QImage prevMonth =
+        face(calendar->findChild<QToolButton*>(mainwindow::CalendarDialog::kPreviousMonth));
+    const QImage nextMonth =
+        face(calendar->findChild<QToolButton*>(mainwindow::CalendarDialog::kNextMonth));
+    const QImage prevDay = face(Find<QToolButton>(mainwindow::MainWindow::kPreviousDayButton));
+    const QImage nextDay = face(Find<QToolButton>(mainwindow::MainWindow::kNextDayButton));
     // Same arrow (the top of the face), another caption (the bottom).
     EXPECT_EQ(prevMonth.copy(0, 0, 42, 36), prevDay.copy(0, 0, 42, 36));
     EXPECT_EQ(nextMonth.copy(0, 0, 42, 36), nextDay.copy(0, 0, 42, 36));
@@ -276,7 +278,7 @@ TEST_F(MainFormTest, HugeCellIsShownCutAndKeptWhole) {
     editor->end(false);
     editor->insert(QStringLiteral("!"));
     grid().FinishEditing();
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(testsupport::ReadBytes(home / "data" / "202403.csv"), line + "!\r\n");
 }
 

@@ -60,7 +60,7 @@ TEST_F(MainFormTest, AmountsShowSeparatorsWhileTheFileKeepsThePlainNumber) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "1280");
     grid().FinishEditing();
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(MonthText("202403"),
               "20240305,食費,,1280,\r\n20240305,食費,,1234567.5,\r\n20240305,食費,,12345x,\r\n"
               "20240305,食費,,-25000,\r\n");
@@ -221,13 +221,13 @@ TEST_F(MainFormTest, DescriptionTakesTypedPastedAndPickedText) {
     // refused with a reason and the cell keeps its text.
     QGuiApplication::clipboard()->setText("朝市\r\n野菜");
     grid().setCurrentIndex(model().index(1, 1));
-    Trigger("paste1");
+    Trigger(mainwindow::MainWindow::kPasteItem);
     EXPECT_EQ(Cell(1, 1), "朝市  野菜");
     EditCell(1, 1, "寿司🍣");
     EXPECT_EQ(Cell(1, 1), "朝市  野菜");
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_TRUE(prompts.shown.back().text.contains("🍣"));
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(MonthText("202403"),
               "20240305,食費,ハナマル食堂,500,\r\n20240305,食費,\"朝市  野菜\",200,\r\n");
 }
@@ -266,7 +266,7 @@ TEST_F(MainFormTest, InsertAndAppendRows) {
     QTest::keyClick(&grid(), Qt::Key_Insert, Qt::ControlModifier);  // not the insert command
     EXPECT_EQ(model().rowCount(), 3);
 
-    Trigger("N1");
+    Trigger(mainwindow::MainWindow::kNewRowItem);
     EXPECT_EQ(model().rowCount(), 4);
     EXPECT_EQ(grid().currentIndex(), model().index(3, 0));
 
@@ -280,7 +280,7 @@ TEST_F(MainFormTest, DeleteRules) {
     ASSERT_TRUE(Start());
     // One empty row: cleared without a question.
     grid().setCurrentIndex(model().index(0, 1));
-    Trigger("MenuItem1");
+    Trigger(mainwindow::MainWindow::kDeleteRowItem);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(model().rowCount(), 1);
 
@@ -289,14 +289,14 @@ TEST_F(MainFormTest, DeleteRules) {
     EditCell(0, 2, "10");
     grid().setCurrentIndex(model().index(0, 2));
     prompts.answers = {Answer::Cancel};
-    Trigger("MenuItem1");
+    Trigger(mainwindow::MainWindow::kDeleteRowItem);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "確認");
     // The question names the row it deletes.
     EXPECT_EQ(prompts.shown[0].text, "行を削除します。よろしいですか？\n食費　10");
     EXPECT_EQ(Cell(0, 2), "10");
     prompts.answers = {Answer::Ok};
-    Trigger("MenuItem1");
+    Trigger(mainwindow::MainWindow::kDeleteRowItem);
     EXPECT_EQ(model().rowCount(), 1);
     EXPECT_TRUE(model().IsRowEmpty(0));
 
@@ -311,7 +311,7 @@ TEST_F(MainFormTest, DeleteRules) {
     grid().selectionModel()->select(QItemSelection(model().index(0, 0), model().index(2, 0)),
                                     QItemSelectionModel::ClearAndSelect);
     prompts.answers = {Answer::Ok};
-    Trigger("MenuItem1");
+    Trigger(mainwindow::MainWindow::kDeleteRowItem);
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(Cell(2, 3), "3");
     grid().selectionModel()->select(QItemSelection(model().index(0, 1), model().index(1, 2)),
@@ -336,12 +336,12 @@ TEST_F(MainFormTest, PopupDeleteTakesTheRowUnderThePointer) {
     QRect second = grid().visualRect(model().index(1, 1));
     QTest::mousePress(grid().viewport(), Qt::LeftButton, {}, second.center());
     prompts.answers = {Answer::Ok};
-    Trigger("deleteRow1");
+    Trigger(mainwindow::MainWindow::kDeleteRowHereItem);
     ASSERT_EQ(model().rowCount(), 1);
     EXPECT_EQ(Cell(0, 2), "1");
     // Below the rows: no target, no question.
     QTest::mousePress(grid().viewport(), Qt::LeftButton, {}, QPoint(10, 350));
-    Trigger("deleteRow1");
+    Trigger(mainwindow::MainWindow::kDeleteRowHereItem);
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
@@ -468,10 +468,10 @@ TEST_F(MainFormTest, DeletingARowRecomputesTheDayBalance) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ▲ ¥120");
     grid().setCurrentIndex(model().index(1, 2));
-    Trigger("MenuItem1");
+    Trigger(mainwindow::MainWindow::kDeleteRowItem);
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ▲ ¥100");
     grid().setCurrentIndex(model().index(0, 2));
-    Trigger("MenuItem1");  // the last row is emptied, not removed
+    Trigger(mainwindow::MainWindow::kDeleteRowItem);  // the last row is emptied, not removed
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ¥0");
 }
 
@@ -484,8 +484,8 @@ TEST_F(MainFormTest, PagingGivesTheKeyboardBackToTheGrid) {
         {"PageDown", [&] { Key(&grid(), Qt::Key_PageDown); }},
         {"Home", [&] { Key(&grid(), Qt::Key_Home); }},
         {"PageUp", [&] { Key(&grid(), Qt::Key_PageUp); }},
-        {"Ctrl+T", [&] { Find<QAction>("N2")->trigger(); }},
-        {"button", [&] { Find<QToolButton>("SpeedButton2")->click(); }},
+        {"Ctrl+T", [&] { Find<QAction>(mainwindow::MainWindow::kTodayItem)->trigger(); }},
+        {"button", [&] { Find<QToolButton>(mainwindow::MainWindow::kNextDayButton)->click(); }},
     };
     for (const auto& [way, page] : ways) {
         grid().setCurrentIndex(model().index(0, 3));

@@ -23,31 +23,31 @@ TEST_F(MainFormTest, SearchVisitsEveryMatchInDateOrderThenReportsNone) {
                {"20240310,食費,,300,夕飯の弁当", "20240310,日用品,,5,", "20240310,食費,,200,弁当"});
     ASSERT_TRUE(Start());
     form->show();
-    Find<QAction>("search1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kSearchItem)->trigger();
     auto* dialog = Find<mainwindow::FindDialog>("FindDialog1");
     ASSERT_TRUE(dialog->isVisible());
-    Child<QLineEdit>(dialog, "Edit1")->setText("弁当");
+    Child<QLineEdit>(dialog, mainwindow::FindDialog::kText)->setText("弁当");
     std::vector<ledger::Date> visited;
     for (int k = 0; k < 3; ++k) {
-        Click(dialog, "FindButton");
+        Click(dialog, mainwindow::FindDialog::kFindButton);
         visited.push_back(form->state().pageDate);
     }
     EXPECT_EQ(visited, (std::vector<ledger::Date>{{2024, 2, 20}, {2024, 3, 10}, {2024, 3, 10}}));
     EXPECT_TRUE(prompts.shown.empty());
     for (int k = 0; k < 2; ++k) {
-        Click(dialog, "FindButton");
+        Click(dialog, mainwindow::FindDialog::kFindButton);
         ASSERT_EQ(prompts.shown.size(), static_cast<size_t>(k + 1));
         EXPECT_EQ(prompts.shown[k].caption, "検索結果");
         EXPECT_EQ(prompts.shown[k].text, "弁当 はこれ以上見つかりません（最後まで検索しました）。");
     }
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 10}));
     // A new text starts at the oldest entry again; a year's digits match every entry.
-    Child<QLineEdit>(dialog, "Edit1")->setText("2024");
-    Click(dialog, "FindButton");
+    Child<QLineEdit>(dialog, mainwindow::FindDialog::kText)->setText("2024");
+    Click(dialog, mainwindow::FindDialog::kFindButton);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 2, 20}));
     // Text that no month file can hold is simply not found.
-    Child<QLineEdit>(dialog, "Edit1")->setText("🍣");
-    Click(dialog, "FindButton");
+    Child<QLineEdit>(dialog, mainwindow::FindDialog::kText)->setText("🍣");
+    Click(dialog, mainwindow::FindDialog::kFindButton);
     EXPECT_EQ(prompts.shown.back().text, "🍣 は見つかりませんでした。");
     dialog->close();
 }
@@ -123,13 +123,13 @@ TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteKeepsTheCategoryAPick) {
     ASSERT_TRUE(Start());
     grid().selectionModel()->select(QItemSelection(model().index(0, 0), model().index(1, 2)),
                                     QItemSelectionModel::ClearAndSelect);
-    Trigger("copy1");
+    Trigger(mainwindow::MainWindow::kCopyItem);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "20");
 
     QGuiApplication::clipboard()->setText("二行の\r\nメモ\n");
     for (int column : {0, 1, 3}) {
         grid().setCurrentIndex(model().index(0, column));
-        Trigger("paste1");
+        Trigger(mainwindow::MainWindow::kPasteItem);
     }
     EXPECT_EQ(Cell(0, 0), "食費");
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -139,14 +139,14 @@ TEST_F(MainFormTest, CopyTakesTheBottomRightCellAndPasteKeepsTheCategoryAPick) {
     EXPECT_EQ(Cell(0, 3), "二行の  メモ ");
     QGuiApplication::clipboard()->setText(" 交通費 ");
     grid().setCurrentIndex(model().index(1, 0));
-    Trigger("paste1");
+    Trigger(mainwindow::MainWindow::kPasteItem);
     EXPECT_EQ(Cell(1, 0), "交通費");
     QGuiApplication::clipboard()->setText("250");
     grid().setCurrentIndex(model().index(0, 2));
-    Trigger("paste1");
+    Trigger(mainwindow::MainWindow::kPasteItem);
     EXPECT_EQ(Cell(0, 2), "250");
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ▲ ¥270");
-    Press("SpeedButton2");
+    Press(mainwindow::MainWindow::kNextDayButton);
     EXPECT_EQ(MonthText("202403"),
               "20240305,食費,\"二行の  メモ \",250,\"二行の  メモ \"\r\n20240305,交通費,,20,b\r\n");
 }

@@ -70,15 +70,15 @@ TEST_F(MainFormTest, ToolButtonsHaveNamesAndTheirKeys) {
         const char* name;
         const char* tip;
     } buttons[] = {
-        {"SpeedButton1", "前日", "前日 (PageUp)"},
-        {"SpeedButton2", "翌日", "翌日 (PageDown)"},
-        {"SpeedButton9", "今日", "今日 (Ctrl+T)"},
-        {"SpeedButton4", "カレンダー", "カレンダー (Ctrl+K)"},
-        {"SpeedButton7", "費目設定", "費目設定 (Ctrl+H)"},
-        {"SpeedButton8", "グラフ", "グラフ (Ctrl+G)"},
-        {"SpeedButton3", "メニュー", "メニュー (F10)"},
-        {"SpeedButton5", "最小化", "最小化"},
-        {"SpeedButton6", "閉じる", "閉じる"},
+        {mainwindow::MainWindow::kPreviousDayButton, "前日", "前日 (PageUp)"},
+        {mainwindow::MainWindow::kNextDayButton, "翌日", "翌日 (PageDown)"},
+        {mainwindow::MainWindow::kTodayButton, "今日", "今日 (Ctrl+T)"},
+        {mainwindow::MainWindow::kCalendarButton, "カレンダー", "カレンダー (Ctrl+K)"},
+        {mainwindow::MainWindow::kCategoriesButton, "費目設定", "費目設定 (Ctrl+H)"},
+        {mainwindow::MainWindow::kGraphButton, "グラフ", "グラフ (Ctrl+G)"},
+        {mainwindow::MainWindow::kMenuButton, "メニュー", "メニュー (F10)"},
+        {mainwindow::MainWindow::kMinimiseButton, "最小化", "最小化"},
+        {mainwindow::MainWindow::kCloseButton, "閉じる", "閉じる"},
     };
     for (const auto& b : buttons) {
         auto* button = Find<QToolButton>(b.objectName);
@@ -91,7 +91,7 @@ TEST_F(MainFormTest, ToolButtonsHaveNamesAndTheirKeys) {
 TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
     ASSERT_TRUE(Start());
     QStringList items;
-    for (QAction* a : Find<QMenu>("PopupMenu1")->actions()) {
+    for (QAction* a : Find<QMenu>(mainwindow::MainWindow::kWindowMenu)->actions()) {
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     }
     EXPECT_EQ(
@@ -100,19 +100,30 @@ TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
         "コピー|貼り付け|検索|-|合計を総支出のみ表示|-|月別グラフ|年間収支表|定期入力|"
         "予算設定|家計簿印刷|-|"
         "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す|-|NET機能の保留データ");
-    EXPECT_EQ(Find<QAction>("N2")->shortcut(), QKeySequence("Ctrl+T"));
-    EXPECT_EQ(Find<QAction>("N13")->shortcut(), QKeySequence("F8"));
-    EXPECT_EQ(Find<QAction>("N11")->shortcut(), QKeySequence("Ctrl+K"));
-    EXPECT_EQ(Find<QAction>("N16")->shortcut(), QKeySequence("Ctrl+H"));
-    EXPECT_EQ(Find<QAction>("yeartable1")->shortcut(), QKeySequence("Ctrl+Y"));
-    EXPECT_EQ(Find<QAction>("budget1")->shortcut(), QKeySequence("Ctrl+B"));
-    EXPECT_EQ(Find<QAction>("recurring1")->shortcut(), QKeySequence("Ctrl+R"));
-    EXPECT_EQ(Find<QAction>("statement1")->shortcut(), QKeySequence("Ctrl+I"));
-    EXPECT_EQ(Find<QAction>("undo1")->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(Find<QAction>("redo1")->shortcut(), QKeySequence("Ctrl+Shift+Z"));
-    EXPECT_TRUE(Find<QAction>("backup1")->isVisible());
-    EXPECT_TRUE(Find<QAction>("backuprevert1")->isVisible());
-    EXPECT_FALSE(Find<QMenu>("PopupMenu1")->actions().contains(Find<QAction>("N11")));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kTodayItem)->shortcut(),
+              QKeySequence("Ctrl+T"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kExpenseOnlyItem)->shortcut(),
+              QKeySequence("F8"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kCalendarKey)->shortcut(),
+              QKeySequence("Ctrl+K"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kCategoriesKey)->shortcut(),
+              QKeySequence("Ctrl+H"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kYearTableItem)->shortcut(),
+              QKeySequence("Ctrl+Y"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kBudgetItem)->shortcut(),
+              QKeySequence("Ctrl+B"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kRecurringItem)->shortcut(),
+              QKeySequence("Ctrl+R"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kStatementItem)->shortcut(),
+              QKeySequence("Ctrl+I"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kUndoItem)->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kRedoItem)->shortcut(),
+              QKeySequence("Ctrl+Shift+Z"));
+    EXPECT_TRUE(Find<QAction>(mainwindow::MainWindow::kBackupItem)->isVisible());
+    EXPECT_TRUE(Find<QAction>(mainwindow::MainWindow::kRestoreItem)->isVisible());
+    EXPECT_FALSE(Find<QMenu>(mainwindow::MainWindow::kWindowMenu)
+                     ->actions()
+                     .contains(Find<QAction>(mainwindow::MainWindow::kCalendarKey)));
 }
 
 TEST_F(MainFormTest, ClosingWithAnUnwritableDayAsksBeforeLosingIt) {
@@ -211,7 +222,7 @@ TEST_F(MainFormTest, BackupAndRestoreCommands) {
     testsupport::TempDir elsewhere;  // outside the book: a backup inside it is never restored
     const std::filesystem::path place = elsewhere.path();
     prompts.folderToChoose = QString::fromStdString(place.string());
-    Find<QAction>("backup1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kBackupItem)->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.endsWith("\" フォルダにバックアップを作成しました。"))
         << prompts.shown[0].text.toStdString();
@@ -225,7 +236,7 @@ TEST_F(MainFormTest, BackupAndRestoreCommands) {
     // The book's own folder is refused before anything is touched.
     prompts.folderToChoose = QString::fromStdString(home.path().string());
     prompts.answers = {platform::Prompts::Answer::Ok};
-    Find<QAction>("backuprevert1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kRestoreItem)->trigger();
     EXPECT_EQ(prompts.shown.back().caption, "error");
 
     // A real backup: the book is replaced and the program ends without saving over it.
@@ -233,7 +244,7 @@ TEST_F(MainFormTest, BackupAndRestoreCommands) {
     testsupport::WriteBytes(home / "data" / "202403.csv", "");
     prompts.folderToChoose = QString::fromStdString(backup.string());
     prompts.answers = {platform::Prompts::Answer::Ok};
-    Find<QAction>("backuprevert1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kRestoreItem)->trigger();
     EXPECT_EQ(prompts.shown.back().text, "データ読み込み完了。ソフトを再起動してください。");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(MonthText("202403"), "20240301,食費,,100,\r\n20240305,食費,,40,\r\n");
@@ -254,23 +265,24 @@ TEST_F(MainFormTest, FileChoosersStartWhereTheyLastChose) {
     prompts.dialogHandler = [](QDialog& dialog) {  // the export's options: Enter takes them
         if (!qobject_cast<csvexport::CsvSaveDialog*>(&dialog))
             return int(QDialog::Rejected);
-        auto* first = dialog.findChild<QAbstractButton*>("RadioButton1");
+        auto* first =
+            dialog.findChild<QAbstractButton*>(csvexport::CsvSaveDialog::kExpenseNegative);
         first->setChecked(true);
         QTest::keyClick(first, Qt::Key_Return);
         return dialog.result();
     };
 
     prompts.folderToChoose = backupFolder;
-    Find<QAction>("backup1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kBackupItem)->trigger();
     EXPECT_EQ(prompts.lastStart, documents);  // first time: the documents folder
     prompts.fileToSave = QString::fromStdString((exports / "march.csv").string());
-    Find<QAction>("CSV1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kCsvItem)->trigger();
     EXPECT_TRUE(prompts.lastProposed.startsWith(documents + "/"))
         << prompts.lastProposed.toStdString();
     prompts.folderToChoose.clear();  // cancelled: remembers nothing
-    Find<QAction>("backup1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kBackupItem)->trigger();
     EXPECT_EQ(prompts.lastStart, backupFolder);
-    Find<QAction>("CSV1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kCsvItem)->trigger();
     EXPECT_EQ(prompts.lastProposed, QString::fromStdString((exports / "202403.csv").string()));
 
     // After a restart too; a folder that is gone is not proposed.
@@ -280,10 +292,10 @@ TEST_F(MainFormTest, FileChoosersStartWhereTheyLastChose) {
     form.reset();
     prompts.lastStart.clear();
     ASSERT_TRUE(Start());
-    Find<QAction>("backup1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kBackupItem)->trigger();
     EXPECT_EQ(prompts.lastStart, backupFolder);
     std::filesystem::remove_all(backups);
-    Find<QAction>("backup1")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kBackupItem)->trigger();
     EXPECT_EQ(prompts.lastStart, documents);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 // The caption the window menu shows for a command once it is opened.
 QString MenuCaption(mainwindow::MainWindow& form, const char* objectName) {
-    auto* menu = form.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    auto* menu = form.findChild<QMenu*>(QLatin1String(mainwindow::MainWindow::kWindowMenu));
     emit menu->aboutToShow();
     return form.findChild<QAction*>(QLatin1String(objectName))->text();
 }
@@ -50,7 +50,7 @@ TEST_F(MainFormTest, UndoAfterARestartShowsTheDayOfTheChange) {
     // The next morning: the list is still there, and undo takes the page to 3/5.
     ASSERT_TRUE(Start());
     EXPECT_EQ(MenuCaption(*form, "undo1"), "元に戻す: 入力 3/5");
-    Trigger("undo1");
+    Trigger(mainwindow::MainWindow::kUndoItem);
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 5}));
     EXPECT_EQ(MonthText("202403"), "");
     EXPECT_TRUE(model().IsRowEmpty(0));
@@ -66,7 +66,7 @@ TEST_F(MainFormTest, UndoOverADayChangedSinceAsksWhatDiffers) {
     ASSERT_TRUE(Start());
 
     prompts.answers = {Answer::No};
-    Trigger("undo1");
+    Trigger(mainwindow::MainWindow::kUndoItem);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains("なくなった行: 食費,,500,"))
         << prompts.shown[0].text.toStdString();
@@ -74,7 +74,7 @@ TEST_F(MainFormTest, UndoOverADayChangedSinceAsksWhatDiffers) {
     EXPECT_EQ(MonthText("202403"), "20240305,食費,,600,\r\n");
 
     prompts.answers = {Answer::Yes};
-    Trigger("undo1");
+    Trigger(mainwindow::MainWindow::kUndoItem);
     EXPECT_EQ(MonthText("202403"), "");
     EXPECT_TRUE(model().IsRowEmpty(0));
 }

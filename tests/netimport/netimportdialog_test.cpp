@@ -59,7 +59,7 @@ protected:
         return static_cast<NetImportDialog&>(d);
     }
     static QString Memo(NetImportDialog& f) {
-        return Child<QPlainTextEdit>(&f, "Memo1")->toPlainText();
+        return Child<QPlainTextEdit>(&f, netimport::NetImportDialog::kMemo)->toPlainText();
     }
 
     // A fresh ID per test, so that tests share the server but not their entries.
@@ -99,7 +99,7 @@ TEST_F(NetImportTest, HeldEntriesAreWrittenAsTheUserDecides) {
         QTest::keyClick(grid, Qt::Key_Escape);
         return d.result();
     };
-    Trigger("netheld1");
+    Trigger(mainwindow::MainWindow::kHeldItem);
     EXPECT_EQ(reasons, (QStringList{"費目が費目リストにありません", "日付が正しくありません",
                                     "費目が費目リストにありません"}));
     EXPECT_EQ(MonthText("202403"),
@@ -135,7 +135,7 @@ TEST_F(NetImportTest, AHeldEntrysCategoryCanBeAddedToTheList) {
         EXPECT_EQ(grid->rowCount(), 1);
         return QDialog::Accepted;
     };
-    Trigger("netheld1");
+    Trigger(mainwindow::MainWindow::kHeldItem);
     const ledger::CategoryList& categories = form->state().categories;
     ASSERT_EQ(categories.size(), listed + 1);
     EXPECT_EQ(categories.Name(listed), ledger::ToCp932("ガソリン"));
@@ -172,18 +172,21 @@ TEST_F(NetImportTest, CheckShowsTheReplyThenImportMergesItIntoEachMonthOnce) {
     QString shown;
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        EXPECT_FALSE(Child<QPushButton>(&f, "Button2")->isEnabled());
-        EXPECT_EQ(Child<QLineEdit>(&f, "Edit1")->text(), QString::fromStdString(service->Url()));
-        EXPECT_EQ(Child<QLineEdit>(&f, "Edit4")->text(), QString::fromStdString(id));
-        Child<QLineEdit>(&f, "Edit5")->setText(QStringLiteral("pw"));
-        Child<QPushButton>(&f, "Button1")->click();
+        EXPECT_FALSE(
+            Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->isEnabled());
+        EXPECT_EQ(Child<QLineEdit>(&f, netimport::NetImportDialog::kUrl)->text(),
+                  QString::fromStdString(service->Url()));
+        EXPECT_EQ(Child<QLineEdit>(&f, netimport::NetImportDialog::kId)->text(),
+                  QString::fromStdString(id));
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->setText(QStringLiteral("pw"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kCheckButton)->click();
         shown = Memo(f);
-        EXPECT_TRUE(Child<QPushButton>(&f, "Button2")->isEnabled());
-        EXPECT_TRUE(Child<QPushButton>(&f, "Button1")->isEnabled());
-        Child<QPushButton>(&f, "Button2")->click();
+        EXPECT_TRUE(Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(&f, netimport::NetImportDialog::kCheckButton)->isEnabled());
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->click();
         return QDialog::Accepted;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     // What could not be written as it stands is held and listed; then the counts.
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_TRUE(prompts.shown[0].text.startsWith(
@@ -214,15 +217,16 @@ TEST_F(NetImportTest, CheckShowsTheReplyThenImportMergesItIntoEachMonthOnce) {
     // The service forgot what it returned: a second check finds nothing.
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        EXPECT_EQ(Child<QLineEdit>(&f, "Edit5")->text(),
+        EXPECT_EQ(Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->text(),
                   QStringLiteral("pw"));  // kept while the program runs
-        Child<QPushButton>(&f, "Button1")->click();
+        Child<QPushButton>(&f, netimport::NetImportDialog::kCheckButton)->click();
         shown = Memo(f);
-        EXPECT_FALSE(Child<QPushButton>(&f, "Button2")->isEnabled());
-        Child<QPushButton>(&f, "Button3")->click();
+        EXPECT_FALSE(
+            Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->isEnabled());
+        Child<QPushButton>(&f, netimport::NetImportDialog::kCancelButton)->click();
         return QDialog::Rejected;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_EQ(shown, QStringLiteral("データはありません。"));
     EXPECT_EQ(MonthText("202404"), "20240410,給料,四月分,250000,振込\r\n");
 
@@ -242,20 +246,22 @@ TEST_F(NetImportTest, CancelAbortsARunningRequestThenClosesAndTheSettingsAreKept
     bool openAfterAbort = false;
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        Child<QLineEdit>(&f, "Edit1")
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kUrl)
             ->setText(QString::fromStdString(service->Url() + "?action=wait&seconds=8&x="));
-        Child<QLineEdit>(&f, "Edit2")->setText(QString());
-        QTimer::singleShot(300, Child<QPushButton>(&f, "Button3"), &QPushButton::click);
-        Child<QPushButton>(&f, "Button1")->click();
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kProxy)->setText(QString());
+        QTimer::singleShot(300, Child<QPushButton>(&f, netimport::NetImportDialog::kCancelButton),
+                           &QPushButton::click);
+        Child<QPushButton>(&f, netimport::NetImportDialog::kCheckButton)->click();
         afterAbort = Memo(f);
         openAfterAbort = f.isVisible();
-        EXPECT_TRUE(Child<QPushButton>(&f, "Button1")->isEnabled());
-        EXPECT_FALSE(Child<QPushButton>(&f, "Button2")->isEnabled());
-        Child<QPushButton>(&f, "Button3")->click();
+        EXPECT_TRUE(Child<QPushButton>(&f, netimport::NetImportDialog::kCheckButton)->isEnabled());
+        EXPECT_FALSE(
+            Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->isEnabled());
+        Child<QPushButton>(&f, netimport::NetImportDialog::kCancelButton)->click();
         EXPECT_FALSE(f.isVisible());
         return QDialog::Rejected;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_TRUE(afterAbort.startsWith(QStringLiteral("Failed : Connection aborted on request (")))
         << afterAbort.toStdString();
     EXPECT_TRUE(openAfterAbort);
@@ -268,12 +274,14 @@ TEST_F(NetImportTest, AFailedImportStillClosesMergesNothingItDidNotGetAndSaysSo)
     ASSERT_TRUE(Start());
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        Child<QLineEdit>(&f, "Edit5")->setText(QStringLiteral("wrong"));
-        Child<QPushButton>(&f, "Button2")->setEnabled(true);  // as after an earlier check
-        Child<QPushButton>(&f, "Button2")->click();
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)
+            ->setText(QStringLiteral("wrong"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)
+            ->setEnabled(true);  // as after an earlier check
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->click();
         return QDialog::Accepted;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("Failed : 403 Forbidden")))
         << prompts.shown[0].text.toStdString();
@@ -287,15 +295,15 @@ TEST_F(NetImportTest, AReplyFileThatCannotBeMadeIsReportedAndTheDialogStaysOpen)
     QString memo = QStringLiteral("unchanged");
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        Child<QLineEdit>(&f, "Edit5")->setText(QStringLiteral("pw"));
-        Child<QPushButton>(&f, "Button2")->setEnabled(true);
-        Child<QPushButton>(&f, "Button2")->click();
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->setText(QStringLiteral("pw"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->setEnabled(true);
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->click();
         stayedOpen = f.isVisible();
         memo = Memo(f);
         f.hide();
         return QDialog::Rejected;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(memo, QString());
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -310,15 +318,16 @@ TEST_F(NetImportTest, AnIdWithNoShiftJisFormIsRefusedAndNothingIsSentOrMerged) {
     bool stayedOpen = false;
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        Child<QLineEdit>(&f, "Edit4")->setText(QStringLiteral("me\U0001F600"));
-        Child<QLineEdit>(&f, "Edit5")->setText(QStringLiteral("pw"));
-        Child<QPushButton>(&f, "Button2")->setEnabled(true);
-        Child<QPushButton>(&f, "Button2")->click();
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kId)
+            ->setText(QStringLiteral("me\U0001F600"));
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->setText(QStringLiteral("pw"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->setEnabled(true);
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->click();
         stayedOpen = f.isVisible();
         f.hide();
         return QDialog::Rejected;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_TRUE(stayedOpen);
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("Shift-JIS")));
@@ -333,14 +342,19 @@ TEST_F(NetImportTest, DefaultPutsTheServiceAddressAndAMissingUrlKeyGivesItToo) {
     ASSERT_TRUE(Start());
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
-        EXPECT_TRUE(Child<QLineEdit>(&f, "Edit1")->text().endsWith(QStringLiteral("/vantrel.cgi")));
-        Child<QLineEdit>(&f, "Edit1")->setText(QStringLiteral("http://elsewhere/"));
-        Child<QPushButton>(&f, "SpeedButton1")->click();
-        EXPECT_TRUE(Child<QLineEdit>(&f, "Edit1")->text().endsWith(QStringLiteral("/vantrel.cgi")));
-        Child<QPushButton>(&f, "Button3")->click();
+        EXPECT_TRUE(Child<QLineEdit>(&f, netimport::NetImportDialog::kUrl)
+                        ->text()
+                        .endsWith(QStringLiteral("/vantrel.cgi")));
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kUrl)
+            ->setText(QStringLiteral("http://elsewhere/"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kDefaultButton)->click();
+        EXPECT_TRUE(Child<QLineEdit>(&f, netimport::NetImportDialog::kUrl)
+                        ->text()
+                        .endsWith(QStringLiteral("/vantrel.cgi")));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kCancelButton)->click();
         return QDialog::Rejected;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_EQ(prompts.dialogsRun, 1);
 }
 
@@ -374,7 +388,7 @@ TEST_F(NetImportTest, AnUnmergedReplyIsNeverWrittenOver) {
     prompts.answers = {platform::Prompts::Answer::No, platform::Prompts::Answer::No};
     ASSERT_TRUE(Start());
     QCoreApplication::processEvents();
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_EQ(prompts.dialogsRun, 0);
     ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_TRUE(prompts.shown[2].text.contains(QStringLiteral("新しいデータは受信しません")));
@@ -406,12 +420,12 @@ TEST_F(NetImportTest, AnImportThatBrokeOffFetchesTheLastBatchAgain) {
     prompts.dialogHandler = [&](QDialog& d) {
         NetImportDialog& f = Dialog(d);
         memo = Memo(f);
-        EXPECT_TRUE(Child<QPushButton>(&f, "Button2")->isEnabled());
-        Child<QLineEdit>(&f, "Edit5")->setText(QStringLiteral("pw"));
-        Child<QPushButton>(&f, "Button2")->click();
+        EXPECT_TRUE(Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->isEnabled());
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->setText(QStringLiteral("pw"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->click();
         return QDialog::Accepted;
     };
-    Trigger("NET1");
+    Trigger(mainwindow::MainWindow::kNetItem);
     EXPECT_TRUE(memo.contains(QStringLiteral("途中で終わりました")));
     EXPECT_NE(service->Queries().find("POST-BODY action=resend&id=" + id), std::string::npos);
     // The password went in the body: no URL the server saw carries it.

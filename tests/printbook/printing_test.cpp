@@ -64,21 +64,24 @@ TEST_F(MainFormTest, AccountBookPreviewsAndPrintsToPdf) {
             return int(QDialog::Rejected);
         // The preview on A4 paper, whatever printer the machine has.
         preview->printer().setPageSize(QPageSize(QPageSize::A4));
-        Click(preview, "Button5");  // no setup answered: nothing changes
-        buttons.push_back({Child<QPushButton>(preview, "Button1")->isEnabled(),
-                           Child<QPushButton>(preview, "Button2")->isEnabled()});
+        Click(preview, printbook::PrintWindow::kSetupButton);  // no setup answered: nothing changes
+        buttons.push_back(
+            {Child<QPushButton>(preview, printbook::PrintWindow::kPreviousButton)->isEnabled(),
+             Child<QPushButton>(preview, printbook::PrintWindow::kNextButton)->isEnabled()});
         EXPECT_FALSE(preview->page().isNull());
-        Click(preview, "Button2");
-        buttons.push_back({Child<QPushButton>(preview, "Button1")->isEnabled(),
-                           Child<QPushButton>(preview, "Button2")->isEnabled()});
-        Click(preview, "Button1");
-        buttons.push_back({Child<QPushButton>(preview, "Button1")->isEnabled(),
-                           Child<QPushButton>(preview, "Button2")->isEnabled()});
-        Click(preview, "Button3");
+        Click(preview, printbook::PrintWindow::kNextButton);
+        buttons.push_back(
+            {Child<QPushButton>(preview, printbook::PrintWindow::kPreviousButton)->isEnabled(),
+             Child<QPushButton>(preview, printbook::PrintWindow::kNextButton)->isEnabled()});
+        Click(preview, printbook::PrintWindow::kPreviousButton);
+        buttons.push_back(
+            {Child<QPushButton>(preview, printbook::PrintWindow::kPreviousButton)->isEnabled(),
+             Child<QPushButton>(preview, printbook::PrintWindow::kNextButton)->isEnabled()});
+        Click(preview, printbook::PrintWindow::kPrintButton);
         return int(QDialog::Accepted);
     };
     const QString folderBefore = QDir::currentPath();
-    Find<QAction>("N15")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kPrintItem)->trigger();
     EXPECT_EQ(buttons,
               (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}, {false, true}}));
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -144,10 +147,10 @@ TEST_F(MainFormTest, AFailedPrintIsReported) {
     };
     prompts.dialogHandler = [&](QDialog& dialog) {
         if (auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog))
-            Click(preview, "Button3");
+            Click(preview, printbook::PrintWindow::kPrintButton);
         return int(QDialog::Accepted);
     };
-    Find<QAction>("N15")->trigger();
+    Find<QAction>(mainwindow::MainWindow::kPrintItem)->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].caption, "error");
     EXPECT_TRUE(prompts.shown[0].text.contains("x.pdf"));

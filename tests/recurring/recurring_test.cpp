@@ -96,8 +96,8 @@ TEST_F(RecurringWindowTest, SkipMarksDoneAndPuttingOffHoldsForTheRun) {
         return int(QDialog::Accepted);
     };
     StartAndSettle();
-    Trigger("N2");          // today
-    Press("SpeedButton1");  // the day before
+    Trigger(mainwindow::MainWindow::kTodayItem);        // today
+    Press(mainwindow::MainWindow::kPreviousDayButton);  // the day before
     EXPECT_EQ(asked, 1);
 
     prompts.dialogHandler = [&](QDialog& dialog) {
@@ -123,13 +123,13 @@ recurring::RecurringWindow* NewPhoneTemplate(QDialog& dialog) {
     editor->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
     QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
-    if (Child<QTableWidget>(editor, "recurringgrid")->rowCount() != 1) {
+    if (Child<QTableWidget>(editor, recurring::RecurringWindow::kList)->rowCount() != 1) {
         ADD_FAILURE() << "Ctrl+N added no template";
         return nullptr;
     }
-    Child<QComboBox>(editor, "category")->setCurrentText("通信費");
-    Child<QLineEdit>(editor, "description")->setText("携帯");
-    emit Child<QLineEdit>(editor, "description")->textEdited("携帯");
+    Child<QComboBox>(editor, recurring::RecurringWindow::kCategory)->setCurrentText("通信費");
+    Child<QLineEdit>(editor, recurring::RecurringWindow::kDescription)->setText("携帯");
+    emit Child<QLineEdit>(editor, recurring::RecurringWindow::kDescription)->textEdited("携帯");
     return editor;
 }
 
@@ -148,15 +148,16 @@ TEST_F(MainFormTest, TemplateMadeInTheWindowIsEnteredWhenDue) {
         recurring::RecurringWindow* editor = NewPhoneTemplate(dialog);
         if (!editor)
             return int(QDialog::Rejected);
-        Child<QLineEdit>(editor, "amount")->setText("4,980");
-        emit Child<QLineEdit>(editor, "amount")->textEdited("4,980");
-        Child<QComboBox>(editor, "rule")->setCurrentIndex(0);  // every month on day N
-        Child<QSpinBox>(editor, "number")->setValue(5);
-        next = Child<QTableWidget>(editor, "recurringgrid")->item(0, 4)->text();
-        Child<QPushButton>(editor, "SpeedButton1")->click();
+        Child<QLineEdit>(editor, recurring::RecurringWindow::kAmount)->setText("4,980");
+        emit Child<QLineEdit>(editor, recurring::RecurringWindow::kAmount)->textEdited("4,980");
+        Child<QComboBox>(editor, recurring::RecurringWindow::kRule)
+            ->setCurrentIndex(0);  // every month on day N
+        Child<QSpinBox>(editor, recurring::RecurringWindow::kNumber)->setValue(5);
+        next = Child<QTableWidget>(editor, recurring::RecurringWindow::kList)->item(0, 4)->text();
+        Child<QPushButton>(editor, recurring::RecurringWindow::kSaveButton)->click();
         return int(QDialog::Accepted);
     };
-    Trigger("recurring1");
+    Trigger(mainwindow::MainWindow::kRecurringItem);
     EXPECT_EQ(next, "2024/03/05 (火)");
     EXPECT_EQ(ledger::FromCp932(testsupport::ReadBytes(home / "recurring.dat")),
               "通信費,携帯,4980,,monthly:5,20240305,,,20240305\r\n");
@@ -184,10 +185,11 @@ TEST_F(MainFormTest, TypedPastFirstDateOffersTheOccurrencesSinceThen) {
         recurring::RecurringWindow* editor = NewPhoneTemplate(dialog);
         if (!editor)
             return int(QDialog::Rejected);
-        Child<QComboBox>(editor, "rule")->setCurrentIndex(0);  // every month on day N
-        Child<QSpinBox>(editor, "number")->setValue(5);
-        auto* first = Child<platform::DateField>(editor, "firstDate");
-        auto* after = Child<QComboBox>(editor, "weekendShift");
+        Child<QComboBox>(editor, recurring::RecurringWindow::kRule)
+            ->setCurrentIndex(0);  // every month on day N
+        Child<QSpinBox>(editor, recurring::RecurringWindow::kNumber)->setValue(5);
+        auto* first = Child<platform::DateField>(editor, recurring::RecurringWindow::kFirst);
+        auto* after = Child<QComboBox>(editor, recurring::RecurringWindow::kShift);
         for (const char* typed : {"2024/13/40", "２０２４／１／５"}) {
             first->editor().setFocus(Qt::TabFocusReason);
             QApplication::processEvents();  // the date is selected on entry
@@ -203,13 +205,13 @@ TEST_F(MainFormTest, TypedPastFirstDateOffersTheOccurrencesSinceThen) {
             QApplication::processEvents();
             firstDates << first->date().toString("yyyy/MM/dd");
             if (refusal.isEmpty())
-                refusal = Child<QLabel>(editor, "recurringnote")->text();
+                refusal = Child<QLabel>(editor, recurring::RecurringWindow::kNote)->text();
         }
         prompts.answers = {Answer::Yes};
-        Child<QPushButton>(editor, "SpeedButton1")->click();
+        Child<QPushButton>(editor, recurring::RecurringWindow::kSaveButton)->click();
         return int(QDialog::Accepted);
     };
-    Trigger("recurring1");
+    Trigger(mainwindow::MainWindow::kRecurringItem);
     EXPECT_EQ(firstDates, (QStringList{"2024/03/05", "2024/01/05"}));
     EXPECT_TRUE(refusal.contains("2024/13/40")) << refusal.toStdString();
     ASSERT_FALSE(prompts.shown.empty());
