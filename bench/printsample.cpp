@@ -22,7 +22,8 @@ public:
     explicit PrintToFile(QString file) : file_(std::move(file)) {}
     int RunDialog(QDialog& dialog) override {
         if (auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog))
-            preview->findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+            preview->findChild<QPushButton*>(QLatin1String(printbook::PrintWindow::kPrintButton))
+                ->click();
         return QDialog::Accepted;
     }
     bool PrintDialog(QWidget*, QPrinter& printer) override {
