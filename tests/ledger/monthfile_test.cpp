@@ -2,6 +2,7 @@
 #include "ledger/cp932.h"
 #include "ledger/fileerror.h"
 
+#include "support/categories.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@ namespace {
 
 // 食費 (expense), 給料 (income), Coffee (expense).
 ledger::CategoryList Categories() {
-    ledger::GridTable t(4, 4);
-    t.SetCell(0, 1, ToCp932("支出"));
-    t.SetCell(1, 1, ToCp932("食費"));
-    t.SetCell(0, 2, ToCp932("収入"));
-    t.SetCell(1, 2, ToCp932("給料"));
-    t.SetCell(1, 3, "Coffee");
-    return ledger::CategoryList::FromTable(t);
+    return testsupport::CategoriesOf({{"食費"}, {"給料", true}, {"Coffee"}});
 }
 
 class MonthStoreTest : public testing::Test {

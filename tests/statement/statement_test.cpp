@@ -4,6 +4,7 @@
 #include "statement/statementformats.h"
 #include "statement/statementimport.h"
 #include "statement/statementreader.h"
+#include "support/categories.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,8 @@ namespace {
 
 // 食費, 日用品 and 交通費 (expenses), 給料 and その他収入 (incomes).
 ledger::CategoryList Categories() {
-    ledger::GridTable t(2, 6);
-    const char* names[] = {"食費", "日用品", "交通費", "給料", "その他収入"};
-    for (int k = 0; k < 5; ++k) {
-        t.SetCell(1, k + 1, ToCp932(names[k]));
-        if (k >= 3)
-            t.SetCell(0, k + 1, ToCp932("収入"));
-    }
-    return ledger::CategoryList::FromTable(t);
+    return testsupport::CategoriesOf(
+        {{"食費"}, {"日用品"}, {"交通費"}, {"給料", true}, {"その他収入", true}});
 }
 
 StatementTable Read(const std::string& bytes, const ReadOptions& options = {}) {
