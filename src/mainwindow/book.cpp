@@ -122,6 +122,24 @@ std::optional<QString> AddCategory(state::AppState& book, const std::string& nam
     return LoadCategoryList(book);
 }
 
+bool TakeIconSlots(state::AppState& book, const ledger::Settings& iconSettings,
+                   const state::IconSet& icons) {
+    const bool changed = book.settings.extIconCount != iconSettings.extIconCount ||
+                         book.settings.extIconNames != iconSettings.extIconNames;
+    book.settings.extIconCount = iconSettings.extIconCount;
+    book.settings.extIconNames = iconSettings.extIconNames;
+    book.icons = icons;
+    return changed;
+}
+
+std::vector<int> DaysMarked(const ledger::MonthStore& store, int year, int month) {
+    try {
+        return store.DaysWithEntries(year, month);
+    } catch (const ledger::FileError&) {
+        return {};
+    }
+}
+
 std::optional<QString> SaveCategoryList(state::AppState& book, const ledger::GridTable& table,
                                         const categories::CategoryChanges& changes) {
     try {

@@ -42,6 +42,14 @@ std::optional<QString> SaveCategoryList(state::AppState& book, const ledger::Gri
 // Adds a category (CP932 name) to the category list file, after the last one, and reads the
 // list again; what failed, in the user's words (a full list among it).
 std::optional<QString> AddCategory(state::AppState& book, const std::string& name, bool income);
+// Takes the icon slots the category editor hands back; true when they differ from the
+// book's, so that ini.ini, which keeps them, is to be written.
+bool TakeIconSlots(state::AppState& book, const ledger::Settings& iconSettings,
+                   const state::IconSet& icons);
+// The days of a month that have entries, for the calendar's marks. The marks are a help: a
+// month file that cannot be read marks nothing, and the page reports it when it shows a day
+// of that month.
+std::vector<int> DaysMarked(const ledger::MonthStore& store, int year, int month);
 // Writes recurring.dat (the one save path of the templates) and keeps it as the book's.
 std::optional<QString> SaveRecurring(state::AppState& book, const ledger::RecurringBook& recurring);
 // Writes budget.dat (the one save path of the budgets) and keeps it as the book's budgets.

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,11 @@ public:
     static constexpr const char* kCategoriesKey = "N16";
     static constexpr const char* kDeleteRowHereItem = "deleteRow1";
     static constexpr const char* kNewRowHereItem = "newRow1";
+    static constexpr const char* kPreviousDayCommand = "previousDay1";
+    static constexpr const char* kNextDayCommand = "nextDay1";
+    static constexpr const char* kMenuCommand = "menu1";
+    static constexpr const char* kMinimiseCommand = "minimise1";
+    static constexpr const char* kCloseCommand = "close1";
     // The menus:
     static constexpr const char* kWindowMenu = "PopupMenu1";
     static constexpr const char* kGridMenu = "PopupMenu2";
@@ -99,10 +105,10 @@ public:
     // `newDate` with its balances. False, with the page left as it was, when the edit was
     // refused, the day could not be saved or the user kept rows the file would not take.
     //
-    // A command that reads the month files (a report, an export) starts with
-    // ShowDay(state().pageDate), so that what is on the screen is in the files, and stops
-    // when it returns false. Each feature lives in its folder behind one entry point; its
-    // command here is a row of the command table and a line or two.
+    // A command that reads the month files (a report, an export) declares in its row of the
+    // command table that the page's day is saved first (Before::SaveDay), so that what is on
+    // the screen is in the files; it does not run when that fails. Each feature lives in its
+    // folder behind one entry point; its command here is a row of the table and the call.
     bool ShowDay(const ledger::Date& newDate);
 
     // Closes as the close button does, without questions: for the end of a session.
@@ -115,10 +121,31 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // What must happen before a command runs, declared in its row of the command table.
+    enum class Before {
+        Nothing,
+        FinishEdit,  // an open cell edit is committed; a refused one stops the command
+        SavePage,    // the page's rows are saved as they stand
+        SaveDay,     // the page's day is in its month file and shown again (ShowDay)
+    };
+    // What must happen after it.
+    enum class After {
+        Nothing,
+        Labels,  // the page's balances and budget are shown again
+    };
+    struct Steps {
+        Before before = Before::Nothing;
+        After after = After::Nothing;
+        // The name of the undo step that the command's changes to the month files make;
+        // none for a command that changes no month file.
+        const char* undoStep = nullptr;
+    };
+    // Runs a command with its steps; nothing runs when the step before it fails.
+    void RunCommand(const Steps& steps, const std::function<void()>& command);
+    bool Prepare(Before before);
+
     // The commands of the command table (mainwindow.cpp), by what they do.
     void StepDay(int days);  // PageUp, PageDown: the previous or the next day
-    void PreviousDay() { StepDay(-1); }
-    void NextDay() { StepDay(+1); }
     void GoToToday();
     void OpenCalendar();
     void EditCategories();
@@ -134,8 +161,6 @@ private:
     // 今はしない).
     void OfferDueEntriesIfReached();
     void ExportCsv();
-    // 貼り付け, as one step of the undo list.
-    void Paste();
     // Takes back the newest change to the month files, or makes again the last one taken
     // back, and shows its day.
     void UndoOrRedo(bool undo);
@@ -155,6 +180,8 @@ private:
     void OpenWindowMenuAtPointer();
 
     void BuildControls();
+    // The command table and the buttons that give its commands (commandtable.cpp).
+    void BuildButtons();
     void BuildCommands();
     // Writes ini.ini; what failed, in the user's words.
     std::optional<QString> WriteSettings();

@@ -1,10 +1,10 @@
+#include "yeartable/yeartable.h"
 #include "ledger/cp932.h"
 #include "ledger/numberformat.h"
 #include "mainwindow/fixture.h"
 #include "support/reportbook.h"
 #include "support/widgets.h"
 #include "yeargraph/monthtally.h"
-#include "yeartable/yeartable.h"
 #include "yeartable/yeartablewindow.h"
 
 #include <QTableWidget>
