@@ -16,10 +16,10 @@
 #include "mainwindow/searchindex.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
-#include "printbook/accountbook.h"
 #include "printbook/pagetables.h"
+#include "reports/accountbook.h"
+#include "reports/monthtally.h"
 #include "statement/statementimport.h"
-#include "yeargraph/monthtally.h"
 #include "yeartable/yeartablewindow.h"
 
 #include <QApplication>
@@ -203,7 +203,7 @@ void BM_YearlyTally(benchmark::State& state) {
     const ledger::MonthStore store = BookOf(static_cast<int>(state.range(0))).store();
     const ledger::CategoryList categories = synthetic::Categories();
     for (auto _ : state)
-        benchmark::DoNotOptimize(yeargraph::TallyYear(store, categories, kClosing, 2024));
+        benchmark::DoNotOptimize(reports::TallyYear(store, categories, kClosing, 2024));
 }
 BENCHMARK(BM_YearlyTally)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 
@@ -284,7 +284,7 @@ void BM_PrintedMonthLayout(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> lines;
         store.ReadPeriodLines(span.first, span.last, true, lines);
-        const auto book = printbook::BuildAccountBook(lines, categories, span.label);
+        const auto book = reports::BuildAccountBook(lines, categories, span.label);
         const std::vector<int> heights(book.rows.size(), 24);
         benchmark::DoNotOptimize(printbook::CalcPageTables(heights, {85, 85, 85, 85, 85, 253}, 1, 0,
                                                            12.5, 12.5, 13700, 9700, true));

@@ -5,8 +5,8 @@
 #include "ledger/cp932.h"
 #include "ledger/monthfile.h"
 #include "mainwindow/searchindex.h"
-#include "printbook/accountbook.h"
 #include "printbook/pagetables.h"
+#include "reports/accountbook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ void BM_LayOutAccountBook(benchmark::State& state) {
     const std::vector<std::string> lines = synthetic::MonthLines(month, 3000, 3);
     const ledger::CategoryList categories = synthetic::Categories();
     for (auto _ : state) {
-        const auto book = printbook::BuildAccountBook(lines, categories, month);
+        const auto book = reports::BuildAccountBook(lines, categories, month);
         const std::vector<int> heights(book.rows.size(), 24);
         benchmark::DoNotOptimize(printbook::CalcPageTables(heights, {85, 85, 85, 85, 85, 253}, 1, 0,
                                                            12.5, 12.5, 13700, 9700, true));

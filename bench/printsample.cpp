@@ -4,8 +4,8 @@
 #include "synthetic.h"
 
 #include "platform/prompts.h"
-#include "printbook/accountbook.h"
 #include "printbook/printwindow.h"
+#include "reports/accountbook.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int entries = argc > 2 ? std::atoi(argv[2]) : 60;
     const ledger::Date month{2024, 3, 1};
-    const auto book = printbook::BuildAccountBook(synthetic::MonthLines(month, entries, 7),
-                                                  synthetic::Categories(), month);
+    const auto book = reports::BuildAccountBook(synthetic::MonthLines(month, entries, 7),
+                                                synthetic::Categories(), month);
     PrintToFile prompts(QString::fromLocal8Bit(argv[1]));
     printbook::PrintWindow window(prompts);
     window.printer().setPageSize(QPageSize(QPageSize::A4));

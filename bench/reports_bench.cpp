@@ -5,13 +5,13 @@
 #include "synthetic.h"
 
 #include "expensegraph/expensegraphwindow.h"
-#include "expensegraph/expensesummary.h"
 #include "ledger/textfile.h"
 #include "platform/prompts.h"
+#include "reports/expensesummary.h"
+#include "reports/monthtally.h"
 #include "skin/skin.h"
 #include "state/appstate.h"
 #include "state/chartcolors.h"
-#include "yeargraph/monthtally.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,7 +51,7 @@ void BM_TallyYear(benchmark::State& state) {
     const ledger::MonthStore store(book.folder());
     const ledger::CategoryList categories = synthetic::Categories();
     for (auto _ : state)
-        benchmark::DoNotOptimize(yeargraph::TallyYear(store, categories, kClosing, 2024));
+        benchmark::DoNotOptimize(reports::TallyYear(store, categories, kClosing, 2024));
 }
 BENCHMARK(BM_TallyYear)->Unit(benchmark::kMillisecond);
 
@@ -61,8 +61,8 @@ void BM_BuildExpenseSummary(benchmark::State& state) {
     const ledger::MonthStore store(book.folder());
     const ledger::CategoryList categories = synthetic::Categories();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(expensegraph::BuildExpenseSummary(store, categories, kClosing,
-                                                                   ledger::Date{2024, 3, 10}));
+        benchmark::DoNotOptimize(
+            reports::BuildExpenseSummary(store, categories, kClosing, ledger::Date{2024, 3, 10}));
     }
 }
 BENCHMARK(BM_BuildExpenseSummary)->Unit(benchmark::kMillisecond);

@@ -56,19 +56,6 @@ QString Shown(const std::optional<std::string>& stored) {
 
 }  // namespace
 
-std::optional<std::string> TypedBudget(const QString& typed, bool& refused) {
-    refused = false;
-    if (typed.trimmed().isEmpty())
-        return std::nullopt;
-    const std::optional<QString> amount = platform::AmountToStore(typed);
-    if (!amount ||
-        ledger::ParseAmount(amount->toStdString()).value_or(ledger::Amount()) < ledger::Amount()) {
-        refused = true;
-        return std::nullopt;
-    }
-    return amount->toStdString();
-}
-
 BudgetWindow::BudgetWindow(platform::Prompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts) {
     setWindowTitle(QStringLiteral("予算設定"));
@@ -122,7 +109,7 @@ BudgetWindow::BudgetWindow(platform::Prompts& prompts, QWidget* parent)
 }
 
 void BudgetWindow::Edit(const ledger::BudgetBook& budgets, const ledger::CategoryList& categories,
-                        SaveBudgets save) {
+                        state::SaveBudgets save) {
     budgets_ = budgets;
     save_ = std::move(save);
     edited_ = false;
@@ -155,9 +142,9 @@ bool BudgetWindow::AcceptAmount(int row, const QString& text) {
         return true;
     const std::string& name = names_[static_cast<size_t>(row)];
     bool refused = false;
-    const std::optional<std::string> stored = TypedBudget(text, refused);
+    const std::optional<std::string> stored = platform::TypedBudget(text, refused);
     if (refused) {
-        note_->setText(kBudgetRefused);
+        note_->setText(platform::kBudgetRefused);
         return false;
     }
     note_->clear();

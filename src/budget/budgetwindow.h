@@ -7,6 +7,7 @@
 
 #include "ledger/budget.h"
 #include "ledger/categorylist.h"
+#include "state/appstate.h"
 
 #include <functional>
 #include <optional>
@@ -23,14 +24,6 @@ class Prompts;
 }  // namespace platform
 
 namespace budget {
-
-// The budget kept for text typed into a budget cell: nullopt for no budget (an empty cell);
-// `refused` set for text that is no amount of 0 or more. Amounts as the day page takes them.
-std::optional<std::string> TypedBudget(const QString& typed, bool& refused);
-inline const QString kBudgetRefused = QStringLiteral("予算は0以上の数字で入力してください");
-
-// Writes the budgets as budget.dat (the one save path); what failed, in the user's words.
-using SaveBudgets = std::function<std::optional<QString>(const ledger::BudgetBook&)>;
 
 // 予算設定: the every-month budget of each expense category, in list order, and their total.
 // Enter moves down the 月額 cells, which take amounts as the day page does ("40,000",
@@ -51,7 +44,7 @@ public:
     // Shows the budgets until the user closes the window; 保存して閉じる writes them through
     // `save` (a failure keeps the window open with its edits). The month lines are kept.
     void Edit(const ledger::BudgetBook& budgets, const ledger::CategoryList& categories,
-              SaveBudgets save);
+              state::SaveBudgets save);
 
     // Called by the cell editor when an edit is finished; false refuses the text.
     bool AcceptAmount(int row, const QString& text);
@@ -75,7 +68,7 @@ private:
     platform::Prompts& prompts_;
     ledger::BudgetBook budgets_;
     std::vector<std::string> names_;  // the rows' categories (CP932)
-    SaveBudgets save_;
+    state::SaveBudgets save_;
     bool edited_ = false;
     bool closing_ = false;
 };

@@ -2,9 +2,7 @@
 #include "platform/dialogkeys.h"
 #include "platform/objectnames.h"
 
-#include "budget/monthbudget.h"
-#include "budget/monthbudgetdialog.h"
-#include "expensegraph/expensesummary.h"
+#include "expensegraph/monthbudgetdialog.h"
 #include "expensegraph/piechart.h"
 #include "ledger/fileerror.h"
 #include "ledger/numberformat.h"
@@ -12,6 +10,8 @@
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
+#include "reports/expensesummary.h"
+#include "reports/monthbudget.h"
 #include "skin/buttonface.h"
 #include "skin/dialogchrome.h"
 #include "skin/skin.h"
@@ -184,7 +184,7 @@ ExpenseGraphWindow::ExpenseGraphWindow(const skin::SkinImages& skin, platform::P
         .Key(Qt::Key_Down, [scroll] { scroll(1); });
 }
 
-void ExpenseGraphWindow::Run(const state::AppState& state, budget::SaveBudgets save) {
+void ExpenseGraphWindow::Run(const state::AppState& state, state::SaveBudgets save) {
     book_.emplace(state);
     save_ = std::move(save);
     ShowMonthOf(state.pageDate);
@@ -196,8 +196,8 @@ void ExpenseGraphWindow::Run(const state::AppState& state, budget::SaveBudgets s
 void ExpenseGraphWindow::ShowMonthOf(const ledger::Date& date) {
     baseDate_ = date;
     try {
-        summary_ = BuildExpenseSummary(book_->store, book_->categories, book_->settings.closing,
-                                       baseDate_);
+        summary_ = reports::BuildExpenseSummary(book_->store, book_->categories,
+                                                book_->settings.closing, baseDate_);
     } catch (const ledger::FileError& e) {
         // The month shown stays as it was; the user learns which file could not be read.
         prompts_.Error(this,
@@ -216,15 +216,15 @@ void ExpenseGraphWindow::ShowNextMonth() {
 }
 
 void ExpenseGraphWindow::FillSummaryTable() {
-    const ExpenseSummary& summary = summary_;
+    const reports::ExpenseSummary& summary = summary_;
     const ledger::Amount totalExpense = summary.TotalExpense();
     const auto& colors = book_->chartColors;
     // The month's budgets beside the totals shown (no file is read again).
     std::map<std::string, ledger::Amount> spent;
-    for (const ExpenseEntry& entry : summary.entries)
+    for (const reports::ExpenseEntry& entry : summary.entries)
         spent.emplace(entry.name, entry.total);
-    const budget::MonthBudget budgets =
-        budget::BudgetOfMonth(book_->budgets, book_->categories, MonthKey(), [&](int k) {
+    const reports::MonthBudget budgets =
+        reports::BudgetOfMonth(book_->budgets, book_->categories, MonthKey(), [&](int k) {
             const auto found = spent.find(book_->categories.Name(k));
             return found == spent.end() ? ledger::Amount() : found->second;
         });
@@ -233,7 +233,7 @@ void ExpenseGraphWindow::FillSummaryTable() {
     table_->clearContents();
     table_->setRowCount(n);
     for (int r = 0; r < n; ++r) {
-        const ExpenseEntry& entry = summary.entries[static_cast<size_t>(n - 1 - r)];
+        const reports::ExpenseEntry& entry = summary.entries[static_cast<size_t>(n - 1 - r)];
         auto* name = new QTableWidgetItem(platform::FromCp932(entry.name));
         name->setToolTip(name->text());
         name->setBackground(colors[static_cast<size_t>(r % 33)]);
@@ -257,7 +257,7 @@ void ExpenseGraphWindow::FillSummaryTable() {
         auto* left = new QTableWidgetItem();
         planned->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         left->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (const budget::CategoryBudget* line = budgets.Find(entry.name); line && line->budget) {
+        if (const reports::CategoryBudget* line = budgets.Find(entry.name); line && line->budget) {
             planned->setText(Money(*line->budget, "#,0"));
             const ledger::Amount remaining = *line->Remaining();
             left->setText(Money(remaining, "#,0"));
@@ -291,7 +291,7 @@ void ExpenseGraphWindow::FillSummaryTable() {
 }
 
 int ExpenseGraphWindow::MonthKey() const {
-    return budget::MonthKey(ledger::AccountingMonthOf(baseDate_, book_->settings.closing));
+    return reports::MonthKey(ledger::AccountingMonthOf(baseDate_, book_->settings.closing));
 }
 
 void ExpenseGraphWindow::SetMonthBudget(int row) {
@@ -299,10 +299,11 @@ void ExpenseGraphWindow::SetMonthBudget(int row) {
         return;
     const int n = static_cast<int>(summary_.entries.size());
     const std::string& category = summary_.entries[static_cast<size_t>(n - 1 - row)].name;
-    const std::optional<budget::MonthBudgetChoice> choice =
-        platform::ChildOnFirstUse<budget::MonthBudgetDialog>(*this, "monthbudgetform", [this] {
-            return new budget::MonthBudgetDialog(prompts_, this);
-        }).Ask(book_->budgets, book_->categories, MonthKey(), category);
+    const std::optional<expensegraph::MonthBudgetChoice> choice =
+        platform::ChildOnFirstUse<expensegraph::MonthBudgetDialog>(
+            *this, "monthbudgetform",
+            [this] { return new expensegraph::MonthBudgetDialog(prompts_, this); })
+            .Ask(book_->budgets, book_->categories, MonthKey(), category);
     if (!choice)
         return;
     ledger::BudgetBook budgets = book_->budgets;
@@ -322,7 +323,7 @@ void ExpenseGraphWindow::DrawPie() {
     pixmap.setDevicePixelRatio(ratio);
     QPainter p(&pixmap);
     std::vector<ledger::Amount> totals;
-    for (const ExpenseEntry& entry : summary_.entries)
+    for (const reports::ExpenseEntry& entry : summary_.entries)
         totals.push_back(entry.total);
     DrawExpensePie(p, kPieSize.width(), kPieSize.height(), totals, book_->chartColors,
                    platform::UiFont(12));

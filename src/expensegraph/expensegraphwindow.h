@@ -4,9 +4,8 @@
 // after them.
 #include <QDialog>
 
-#include "budget/budgetwindow.h"
-#include "expensegraph/expensesummary.h"
 #include "ledger/date.h"
+#include "reports/expensesummary.h"
 #include "state/appstate.h"
 
 #include <optional>
@@ -55,9 +54,9 @@ public:
     // Shows the accounting month of the page date until the user closes the window. The
     // caller saves the page first. The window reads its own copy of what `state` holds; a
     // month's budget set here is written through `save`.
-    void Run(const state::AppState& state, budget::SaveBudgets save);
+    void Run(const state::AppState& state, state::SaveBudgets save);
     // The summary shown.
-    const ExpenseSummary& summary() const { return summary_; }
+    const reports::ExpenseSummary& summary() const { return summary_; }
 
     // The accounting month of `date`: sums the month files and fills the window.
     void ShowMonthOf(const ledger::Date& date);
@@ -89,8 +88,8 @@ private:
     QPushButton* monthBudget_;    // monthBudget: この月の予算
 
     std::optional<state::AppState> book_;
-    budget::SaveBudgets save_;
-    ExpenseSummary summary_;
+    state::SaveBudgets save_;
+    reports::ExpenseSummary summary_;
     ledger::Date baseDate_;
 };
 

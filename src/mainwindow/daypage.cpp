@@ -1,9 +1,9 @@
 #include "daypage.h"
 
-#include "budget/monthbudget.h"
 #include "ledger/accountingmonth.h"
 #include "ledger/numberformat.h"
 #include "platform/textcodec.h"
+#include "reports/monthbudget.h"
 
 #include <filesystem>
 #include <system_error>
@@ -66,7 +66,7 @@ std::optional<ledger::Amount> DayPage::RemainingBudget(const ledger::Date& date)
     // Without budgets nothing more is read.
     if (state_.budgets.Empty())
         return std::nullopt;
-    const budget::MonthBudget month = budget::BudgetOfMonthOf(
+    const reports::MonthBudget month = reports::BudgetOfMonthOf(
         state_.store, state_.budgets, state_.categories, state_.settings.closing, date);
     if (!month.any)
         return std::nullopt;

@@ -28,10 +28,10 @@
 #include "platform/calculator.h"
 #include "platform/errortext.h"
 #include "platform/objectnames.h"
-#include "printbook/accountbook.h"
 #include "printbook/printwindow.h"
 #include "recurring/offerdue.h"
 #include "recurring/recurringwindow.h"
+#include "reports/accountbook.h"
 #include "statement/statementimportwindow.h"
 #include "yeargraph/monthgraphwindow.h"
 #include "yeartable/yeartablewindow.h"
@@ -245,7 +245,7 @@ void MainWindow::OfferDueEntriesIfReached() {
 }
 
 void MainWindow::OpenYearTable() {
-    const std::optional<yeartable::EntryPlace> place =
+    const std::optional<reports::EntryPlace> place =
         platform::ChildOnFirstUse<yeartable::YearTableWindow>(*this, "yearform", [this] {
             return new yeartable::YearTableWindow(prompts_, this);
         }).Run(state_, clock_.Today());
@@ -353,7 +353,7 @@ void MainWindow::PrintBook() {
     platform::ChildOnFirstUse<printbook::PrintWindow>(
         *this, "printform", [this] { return new printbook::PrintWindow(prompts_, this); })
         .Run(printbook::AccountBookSheet(
-            printbook::BuildAccountBook(lines, state_.categories, span.label)));
+            reports::BuildAccountBook(lines, state_.categories, span.label)));
 }
 
 void MainWindow::ChangeClosingDay() {

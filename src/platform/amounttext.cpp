@@ -44,4 +44,17 @@ QString AmountForDisplay(const QString& stored) {
     return shown;
 }
 
+std::optional<std::string> TypedBudget(const QString& typed, bool& refused) {
+    refused = false;
+    if (typed.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QString> amount = AmountToStore(typed);
+    if (!amount ||
+        ledger::ParseAmount(amount->toStdString()).value_or(ledger::Amount()) < ledger::Amount()) {
+        refused = true;
+        return std::nullopt;
+    }
+    return amount->toStdString();
+}
+
 }  // namespace platform

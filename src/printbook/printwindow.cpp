@@ -5,7 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/userfolders.h"
-#include "printbook/accountbook.h"
+#include "reports/accountbook.h"
 #include "skin/buttonface.h"
 
 #include <QDir>
@@ -26,10 +26,10 @@ constexpr int kColumnWidths[] = {85, 85, 85, 85, 85, 253};
 
 }  // namespace
 
-PrintSheet AccountBookSheet(const AccountBook& book) {
+PrintSheet AccountBookSheet(const reports::AccountBook& book) {
     PrintSheet sheet;
     sheet.title = QString::fromStdString(book.title);
-    for (const AccountBook::Row& row : book.rows) {
+    for (const reports::AccountBook::Row& row : book.rows) {
         std::vector<QString> cells;
         for (const std::string& cell : row)
             cells.push_back(QString::fromStdString(cell));

@@ -15,10 +15,11 @@ class QScrollArea;
 namespace platform {
 class Prompts;
 }
+namespace reports {
+struct AccountBook;
+}
 
 namespace printbook {
-
-struct AccountBook;
 
 // A table to print: a header row, then the body rows; the header row repeats on every page.
 struct PrintSheet {
@@ -31,7 +32,7 @@ struct PrintSheet {
 };
 
 // The account book of a month as a sheet: six columns, amounts to the right.
-PrintSheet AccountBookSheet(const AccountBook& book);
+PrintSheet AccountBookSheet(const reports::AccountBook& book);
 
 // 印刷プレビュー: a sheet's pages one at a time, through the grid printer, and printed on
 // request (a printer of the system, or a PDF file where there is none).

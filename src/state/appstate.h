@@ -12,9 +12,16 @@
 #include "ledger/recurring.h"
 #include "ledger/settings.h"
 
+#include <QString>
+
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace state {
+
+// Writes the budgets as budget.dat (the one save path); what failed, in the user's words.
+using SaveBudgets = std::function<std::optional<QString>(const ledger::BudgetBook&)>;
 
 // Everything that outlives a dialog: owned by the main window. A window is handed it when it
 // opens and keeps a copy of what it reads (a value in), never a pointer into it.

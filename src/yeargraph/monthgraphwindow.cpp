@@ -1,8 +1,8 @@
 #include "yeargraph/monthgraphwindow.h"
 
-#include "budget/monthbudget.h"
 #include "platform/dialogkeys.h"
 #include "platform/objectnames.h"
+#include "reports/monthbudget.h"
 
 #include "ledger/fileerror.h"
 #include "platform/errortext.h"
@@ -105,12 +105,12 @@ void MonthGraphWindow::Run(const state::AppState& state) {
 
 void MonthGraphWindow::TallyTheYear() {
     try {
-        tally_ = TallyYear(book_->store, book_->categories, book_->settings.closing,
-                           book_->pageDate.year);
+        tally_ = reports::TallyYear(book_->store, book_->categories, book_->settings.closing,
+                                    book_->pageDate.year);
     } catch (const ledger::FileError& e) {
         prompts_.Error(this,
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));
-        tally_ = MonthTally{};
+        tally_ = reports::MonthTally{};
         tally_.year = book_->pageDate.year;
     }
     if (tally_.unmatchedMonth) {
@@ -143,14 +143,14 @@ void MonthGraphWindow::TallyTheYear() {
 std::vector<std::optional<double>> MonthGraphWindow::BudgetLine() const {
     // The total expense's budget is every expense category's; income has none.
     std::vector<std::optional<double>> line;
-    if (selectedSeries_ == MonthTally::kIncome)
+    if (selectedSeries_ == reports::MonthTally::kIncome)
         return line;
-    const int category = selectedSeries_ == MonthTally::kExpense
-                             ? budget::kAllExpenses
-                             : selectedSeries_ - MonthTally::kFirstCategory;
+    const int category = selectedSeries_ == reports::MonthTally::kExpense
+                             ? reports::kAllExpenses
+                             : selectedSeries_ - reports::MonthTally::kFirstCategory;
     for (const ledger::AccountingMonth& span : tally_.spans) {
-        const std::optional<ledger::Amount> value = budget::BudgetLineValue(
-            book_->budgets, book_->categories, budget::MonthKey(span), category);
+        const std::optional<ledger::Amount> value = reports::BudgetLineValue(
+            book_->budgets, book_->categories, reports::MonthKey(span), category);
         line.push_back(value ? std::optional<double>(static_cast<double>(value->raw()) /
                                                      ledger::Amount::kScale)
                              : std::nullopt);
@@ -161,12 +161,12 @@ std::vector<std::optional<double>> MonthGraphWindow::BudgetLine() const {
 void MonthGraphWindow::AutoScale() {
     const std::vector<std::string> lines = tally_.ChartLines(selectedSeries_);
     // The budget line stays inside the chart as well.
-    int64_t peak = PeakOf(lines);
+    int64_t peak = reports::PeakOf(lines);
     for (const std::optional<double>& limit : BudgetLine()) {
         if (limit && *limit > static_cast<double>(peak) && *limit < 9e15)
             peak = static_cast<int64_t>(*limit);
     }
-    const int64_t scale = yeargraph::AutoScale(peak);
+    const int64_t scale = reports::AutoScale(peak);
     // The spin box holds an int; no household's year comes near its limit.
     scale_->setValue(static_cast<int>(std::min<int64_t>(scale, std::numeric_limits<int>::max())));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include "reports/monthtally.h"
 #include "state/appstate.h"
 #include "yeargraph/barchart.h"
-#include "yeargraph/monthtally.h"
 
 #include <optional>
 
@@ -45,7 +45,7 @@ public:
     void Run(const state::AppState& state);
 
     int selectedSeries() const { return selectedSeries_; }
-    const MonthTally& tally() const { return tally_; }
+    const reports::MonthTally& tally() const { return tally_; }
     // The chart as last drawn, at one pixel per unit.
     QImage ChartImage() const;
 
@@ -70,7 +70,7 @@ private:
     platform::Prompts& prompts_;
     std::optional<state::AppState> book_;  // a copy of what the window reads
     yeargraph::BarChart graph_;
-    MonthTally tally_;
+    reports::MonthTally tally_;
     int selectedSeries_ = 0;
     bool filling_ = false;
 };

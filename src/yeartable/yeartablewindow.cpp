@@ -10,7 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
 #include "printbook/printwindow.h"
-#include "yeargraph/monthtally.h"
+#include "reports/monthtally.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,9 +33,9 @@ QString Money(ledger::Amount value) {
     return QString::fromStdString(ledger::FormatSigned(value, "#,0", ""));
 }
 
-bool IsSumRow(YearRow::Kind kind) {
-    return kind == YearRow::Kind::ExpenseTotal || kind == YearRow::Kind::IncomeTotal ||
-           kind == YearRow::Kind::Balance;
+bool IsSumRow(reports::YearRow::Kind kind) {
+    return kind == reports::YearRow::Kind::ExpenseTotal ||
+           kind == reports::YearRow::Kind::IncomeTotal || kind == reports::YearRow::Kind::Balance;
 }
 
 // The table's keys: Left and Right belong to the year, Tab to the columns. The table keeps
@@ -93,7 +93,7 @@ YearTableWindow::YearTableWindow(platform::Prompts& prompts, QWidget* parent)
     grid_ = new YearGrid(
         this, [this](int years) { ShowYear(table_.year + years); },
         [this] { OpenCell(grid_->currentRow(), grid_->currentColumn()); });
-    grid_->setColumnCount(kColumns);
+    grid_->setColumnCount(reports::kYearTableColumns);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setTabKeyNavigation(false);
@@ -101,7 +101,7 @@ YearTableWindow::YearTableWindow(platform::Prompts& prompts, QWidget* parent)
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->verticalHeader()->setFixedWidth(kCaptionWidth);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int c = 0; c < kColumns; ++c)
+    for (int c = 0; c < reports::kYearTableColumns; ++c)
         grid_->setColumnWidth(c, c < 12 ? kMonthWidth : kTotalWidth);
     csvButton_ = new QPushButton(QStringLiteral("CSV書き出し"), this);
     printButton_ = new QPushButton(QStringLiteral("印刷"), this);
@@ -155,8 +155,8 @@ YearTableWindow::YearTableWindow(platform::Prompts& prompts, QWidget* parent)
     printButton_->setToolTip(QStringLiteral("印刷 (Ctrl+P)"));
 }
 
-std::optional<EntryPlace> YearTableWindow::Run(const state::AppState& state,
-                                               const ledger::Date& today) {
+std::optional<reports::EntryPlace> YearTableWindow::Run(const state::AppState& state,
+                                                        const ledger::Date& today) {
     book_.emplace(state);
     today_ = today;
     chosen_.reset();
@@ -187,10 +187,10 @@ void YearTableWindow::ShowYear(int year) {
     if (year < 1 || year > 9999)
         return;
     try {
-        const yeargraph::MonthTally tally =
-            yeargraph::TallyYear(book_->store, book_->categories, book_->settings.closing, year);
-        table_ = BuildYearTable(tally, book_->categories, book_->settings.closing, today_,
-                                book_->store.FirstEntryDate());
+        const reports::MonthTally tally =
+            reports::TallyYear(book_->store, book_->categories, book_->settings.closing, year);
+        table_ = reports::BuildYearTable(tally, book_->categories, book_->settings.closing, today_,
+                                         book_->store.FirstEntryDate());
     } catch (const ledger::FileError& e) {
         // The year shown stays; the user learns which file could not be read.
         prompts_.Error(this,
@@ -213,9 +213,9 @@ void YearTableWindow::FillTable() {
     QFont bold = grid_->font();
     bold.setBold(true);
     for (int r = 0; r < grid_->rowCount(); ++r) {
-        const YearRow& yearRow = table_.rows[static_cast<size_t>(r)];
+        const reports::YearRow& yearRow = table_.rows[static_cast<size_t>(r)];
         rowCaptions << platform::FromCp932(yearRow.caption);
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < reports::kYearTableColumns; ++c) {
             auto* item = new QTableWidgetItem(Money(table_.Cell(r, c)));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (IsSumRow(yearRow.kind)) {
@@ -235,10 +235,10 @@ void YearTableWindow::FillTable() {
 void YearTableWindow::OpenCell(int row, int column) {
     if (row < 0 || column < 0 || row >= static_cast<int>(table_.rows.size()))
         return;
-    std::optional<EntryPlace> place;
+    std::optional<reports::EntryPlace> place;
     try {
-        place = FirstEntryOf(book_->store, book_->categories, book_->settings.closing, table_, row,
-                             column);
+        place = reports::FirstEntryOf(book_->store, book_->categories, book_->settings.closing,
+                                      table_, row, column);
     } catch (const ledger::FileError& e) {
         prompts_.Error(this,
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));
@@ -256,7 +256,7 @@ void YearTableWindow::OpenCell(int row, int column) {
 
 void YearTableWindow::ExportCsv() {
     csvexport::SaveCsvFile(*this, prompts_, QStringLiteral("%1年間収支表.csv").arg(table_.year),
-                           YearTableCsv(table_));
+                           reports::YearTableCsv(table_));
 }
 
 void YearTableWindow::PrintTable() {
@@ -269,13 +269,13 @@ void YearTableWindow::PrintTable() {
     for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
         std::vector<QString> cells{
             platform::FromCp932(table_.rows[static_cast<size_t>(r)].caption)};
-        for (int c = 0; c < kColumns; ++c)
+        for (int c = 0; c < reports::kYearTableColumns; ++c)
             cells.push_back(Money(table_.Cell(r, c)));
         sheet.cells.push_back(std::move(cells));
     }
     // One landscape A4 page: 1,026 pixels at 96 dpi are 271 mm of the 282 between the margins.
     sheet.columnWidths = {110};
-    for (int c = 0; c < kColumns; ++c)
+    for (int c = 0; c < reports::kYearTableColumns; ++c)
         sheet.columnWidths.push_back(c < 12 ? 64 : 74);
     sheet.rightAligned.assign(sheet.columnWidths.size(), true);
     sheet.rightAligned[0] = false;

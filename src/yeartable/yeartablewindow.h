@@ -4,8 +4,8 @@
 // after them.
 #include <QDialog>
 
+#include "reports/yeartable.h"
 #include "state/appstate.h"
-#include "yeartable/yeartable.h"
 
 #include <optional>
 
@@ -31,9 +31,9 @@ public:
     // Shows the year of the page date until the user closes the window; the place of the
     // entry the user asked for, if any. The caller saves the page first. The window reads its
     // own copy of what `state` holds.
-    std::optional<EntryPlace> Run(const state::AppState& state, const ledger::Date& today);
+    std::optional<reports::EntryPlace> Run(const state::AppState& state, const ledger::Date& today);
 
-    const YearTable& table() const { return table_; }
+    const reports::YearTable& table() const { return table_; }
     // Tallies `year` from the month files and fills the window.
     void ShowYear(int year);
 
@@ -55,8 +55,8 @@ private:
     platform::Prompts& prompts_;
     std::optional<state::AppState> book_;
     ledger::Date today_;
-    YearTable table_;
-    std::optional<EntryPlace> chosen_;
+    reports::YearTable table_;
+    std::optional<reports::EntryPlace> chosen_;
 };
 
 }  // namespace yeartable

@@ -1,9 +1,9 @@
 #include "budget/budgetwindow.h"
-#include "budget/monthbudget.h"
-#include "budget/monthbudgetdialog.h"
 #include "expensegraph/expensegraphwindow.h"
+#include "expensegraph/monthbudgetdialog.h"
 #include "ledger/cp932.h"
 #include "mainwindow/fixture.h"
+#include "reports/monthbudget.h"
 #include "support/categories.h"
 #include "support/widgets.h"
 
@@ -35,8 +35,8 @@ TEST(MonthBudget, RemainderUnderAClosingDayAcrossTheYear) {
     const ledger::BudgetBook budgets = ledger::BudgetBook::FromLines(
         {ToCp932("食費,40000"), ToCp932("202501,食費,3000"), ToCp932("給料,1")});
     const ledger::CategoryList categories = testsupport::FoodAndSalary();
-    const budget::MonthBudget january =
-        budget::BudgetOfMonthOf(store, budgets, categories, {25, true}, {2024, 12, 30});
+    const reports::MonthBudget january =
+        reports::BudgetOfMonthOf(store, budgets, categories, {25, true}, {2024, 12, 30});
     ASSERT_EQ(january.categories.size(), 1u);  // expense categories only
     EXPECT_EQ(january.categories[0].spent, ledger::AmountOrZero("3500.5"));
     EXPECT_EQ(january.totalBudget, Amount::FromWhole(3000));
@@ -44,14 +44,14 @@ TEST(MonthBudget, RemainderUnderAClosingDayAcrossTheYear) {
     EXPECT_TRUE(january.any);
 
     // December's span (26 Nov to 25 Dec) takes the every-month budget.
-    const budget::MonthBudget december =
-        budget::BudgetOfMonthOf(store, budgets, categories, {25, true}, {2024, 12, 25});
+    const reports::MonthBudget december =
+        reports::BudgetOfMonthOf(store, budgets, categories, {25, true}, {2024, 12, 25});
     EXPECT_EQ(december.totalRemaining, Amount::FromWhole(40000 - 999));
     // Without any line for the category there is no budget at all.
-    EXPECT_FALSE(budget::BudgetOfMonthOf(store, {}, categories, {25, true}, {2024, 12, 25}).any);
-    EXPECT_EQ(budget::BudgetLineValue(budgets, categories, 202501, budget::kAllExpenses),
+    EXPECT_FALSE(reports::BudgetOfMonthOf(store, {}, categories, {25, true}, {2024, 12, 25}).any);
+    EXPECT_EQ(reports::BudgetLineValue(budgets, categories, 202501, reports::kAllExpenses),
               Amount::FromWhole(3000));
-    EXPECT_EQ(budget::BudgetLineValue(budgets, categories, 202501, 1), std::nullopt);  // income
+    EXPECT_EQ(reports::BudgetLineValue(budgets, categories, 202501, 1), std::nullopt);  // income
 }
 
 // 予算設定 by keyboard: typed amounts as on the day page, Enter down the cells, the total,
@@ -145,7 +145,7 @@ TEST_F(MainFormTest, ExpenseGraphShowsBudgetsAndSetsAMonthsOwn) {
     QStringList rows;
     QString totals;
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* ask = qobject_cast<budget::MonthBudgetDialog*>(&dialog)) {
+        if (auto* ask = qobject_cast<expensegraph::MonthBudgetDialog*>(&dialog)) {
             EXPECT_EQ(Child<QLabel>(ask, "monthcaption")->text(), "2024年3月度の予算");
             EXPECT_EQ(Child<QComboBox>(ask, "monthcategory")->currentText(), "食費");
             Child<QLineEdit>(ask, "monthamount")->setText("２,０００");

@@ -1,11 +1,11 @@
-#include "printbook/accountbook.h"
+#include "reports/accountbook.h"
 #include "ledger/cp932.h"
 #include "ledger/gridcellfile.h"
 #include "support/categories.h"
 
 #include <gtest/gtest.h>
 
-using printbook::AccountBook;
+using reports::AccountBook;
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(AccountBook, RowsByKindTotalsAndUnknownCategories) {
           "20040327,消えた,x,99,m", "x", "20040328,食費,\"a b\",0.5"}) {
         lines.push_back(ledger::ToCp932(utf8));
     }
-    const AccountBook book = printbook::BuildAccountBook(lines, Categories(), {2004, 3, 25});
+    const AccountBook book = reports::BuildAccountBook(lines, Categories(), {2004, 3, 25});
     EXPECT_EQ(book.title, "2004年03月度の家計簿");
     using Row = AccountBook::Row;
     const std::vector<Row> expected = {
@@ -38,7 +38,7 @@ TEST(AccountBook, RowsByKindTotalsAndUnknownCategories) {
 }
 
 TEST(AccountBook, AnEmptyMonthHasTheHeaderAndZeroTotals) {
-    const AccountBook book = printbook::BuildAccountBook({}, Categories(), {2024, 12, 1});
+    const AccountBook book = reports::BuildAccountBook({}, Categories(), {2024, 12, 1});
     ASSERT_EQ(book.rows.size(), 2u);
     EXPECT_EQ(book.rows[1], (AccountBook::Row{"合計", "", "", "0", "0", ""}));
     EXPECT_EQ(book.title, "2024年12月度の家計簿");

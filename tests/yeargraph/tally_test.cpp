@@ -1,8 +1,8 @@
-#include "expensegraph/expensesummary.h"
 #include "ledger/cp932.h"
 #include "ledger/gridcellfile.h"
 #include "ledger/numberformat.h"
-#include "yeargraph/monthtally.h"
+#include "reports/expensesummary.h"
+#include "reports/monthtally.h"
 
 #include "support/reportbook.h"
 
@@ -22,8 +22,8 @@ TEST_F(ReportTallyTest, SummaryOfAClosingDayMonthAcrossTwoFiles) {
                      "20240330,住居,,0.126,", "20240330,coffee,,7,", "20240330,消えた,,8,"});
     Month("202404", {"20240425,食費,,20.5,", "20240426,食費,,9999,", "x,食費,,9999,",
                      "20240401,Coffee,,100,"});
-    const expensegraph::ExpenseSummary s =
-        expensegraph::BuildExpenseSummary(store, categories, {25, true}, {2024, 3, 26});
+    const reports::ExpenseSummary s =
+        reports::BuildExpenseSummary(store, categories, {25, true}, {2024, 3, 26});
     EXPECT_EQ(s.first, (ledger::Date{2024, 3, 26}));
     EXPECT_EQ(s.last, (ledger::Date{2024, 4, 25}));
     ASSERT_EQ(s.entries.size(), 3u);  // every expense category, the income apart
@@ -39,8 +39,8 @@ TEST_F(ReportTallyTest, SummaryOfAClosingDayMonthAcrossTwoFiles) {
 }
 
 TEST_F(ReportTallyTest, SummaryWithoutLinesListsEveryExpenseCategoryAtZero) {
-    const expensegraph::ExpenseSummary s =
-        expensegraph::BuildExpenseSummary(store, categories, {0, true}, {2024, 2, 10});
+    const reports::ExpenseSummary s =
+        reports::BuildExpenseSummary(store, categories, {0, true}, {2024, 2, 10});
     EXPECT_EQ(s.first, (ledger::Date{2024, 2, 1}));
     EXPECT_EQ(s.last, (ledger::Date{2024, 2, 29}));
     ASSERT_EQ(s.entries.size(), 3u);
@@ -56,7 +56,7 @@ TEST_F(ReportTallyTest, TallyCrossesTheYearUnderAClosingDay) {
     Month("202412", {"20241210,住居,,5,", "20241211,住居,,50,"});
     Month("202501", {"20250110,住居,,500,", "20250111,住居,,5000,"});
     // Closing day 25, named by its last day: January is 26 Dec 2023 to 25 Jan 2024.
-    yeargraph::MonthTally t = yeargraph::TallyYear(store, categories, {25, true}, 2024);
+    reports::MonthTally t = reports::TallyYear(store, categories, {25, true}, 2024);
     EXPECT_FALSE(t.unmatchedMonth);
     std::vector<std::string> january;
     for (int position = 0; position < 6; ++position)
@@ -64,7 +64,7 @@ TEST_F(ReportTallyTest, TallyCrossesTheYearUnderAClosingDay) {
     EXPECT_EQ(january, (std::vector<std::string>{"30.13", "300", "30.13", "0", "300", "0"}));
     EXPECT_EQ(t.Text(2, 0), "4000");
     // Closing day 10, named by its first day: December is 11 Dec 2024 to 10 Jan 2025.
-    t = yeargraph::TallyYear(store, categories, {10, true}, 2024);
+    t = reports::TallyYear(store, categories, {10, true}, 2024);
     EXPECT_EQ(t.Text(12, 2 + 1), "550");
     EXPECT_EQ(t.Text(12, 0), "550");
     EXPECT_EQ(t.spans[11].first, (ledger::Date{2024, 12, 11}));
@@ -80,9 +80,9 @@ TEST(AutoScale, EachBoundaryOfItsTable) {
         {5000000, 6010000}, {8333333, 10000000}, {8333334, 10010000},
     };
     for (const auto& [peak, scale] : cases)
-        EXPECT_EQ(yeargraph::AutoScale(peak), scale) << peak;
+        EXPECT_EQ(reports::AutoScale(peak), scale) << peak;
     // A value with decimals is no whole number and counts 0 for the peak.
-    EXPECT_EQ(yeargraph::PeakOf({"12000.5,1月", "9000,2月", "abc,3月"}), 9000);
+    EXPECT_EQ(reports::PeakOf({"12000.5,1月", "9000,2月", "abc,3月"}), 9000);
 }
 
 }  // namespace

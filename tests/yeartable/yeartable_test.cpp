@@ -1,10 +1,10 @@
-#include "yeartable/yeartable.h"
+#include "reports/yeartable.h"
 #include "ledger/cp932.h"
 #include "ledger/numberformat.h"
 #include "mainwindow/fixture.h"
+#include "reports/monthtally.h"
 #include "support/reportbook.h"
 #include "support/widgets.h"
-#include "yeargraph/monthtally.h"
 #include "yeartable/yeartablewindow.h"
 
 #include <QTableWidget>
@@ -28,12 +28,12 @@ TEST_F(ReportTallyTest, YearTableAgreesWithTheTallyUnderAClosingDay) {
                      "20240127,謎,,7,"});
     Month("202412", {"20241226,住居,,99,"});  // January 2025's under a closing day of 25
     const ledger::ClosingDay closing{25, true};
-    const yeargraph::MonthTally tally = yeargraph::TallyYear(store, categories, closing, 2024);
+    const reports::MonthTally tally = reports::TallyYear(store, categories, closing, 2024);
     ASSERT_EQ(store.FirstEntryDate(), (ledger::Date{2023, 12, 26}));
-    const yeartable::YearTable table =
-        yeartable::BuildYearTable(tally, categories, closing, {2030, 1, 1}, store.FirstEntryDate());
+    const reports::YearTable table =
+        reports::BuildYearTable(tally, categories, closing, {2030, 1, 1}, store.FirstEntryDate());
     std::vector<std::string> captions;
-    for (const yeartable::YearRow& row : table.rows)
+    for (const reports::YearRow& row : table.rows)
         captions.push_back(ledger::FromCp932(row.caption));
     EXPECT_EQ(captions, (std::vector<std::string>{"食費", "住居", "Coffee", "支出合計", "給料",
                                                   "収入合計", "収支", "未登録の費目"}));
@@ -54,22 +54,22 @@ TEST_F(ReportTallyTest, YearTableAgreesWithTheTallyUnderAClosingDay) {
     EXPECT_EQ(table.monthCaptions[0], ToCp932("1月度"));
 
     // The year under way averages over the months begun: 5 March 2024 is in March's.
-    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2024, 3, 5},
-                                        ledger::Date{2023, 12, 26})
+    EXPECT_EQ(reports::BuildYearTable(tally, categories, closing, {2024, 3, 5},
+                                      ledger::Date{2023, 12, 26})
                   .Cell(3, 13),
               A("1343.3767"));
     // Nor over the months before the book's first entry: one begun on 1 February has two
     // accounting months by 5 March, and one begun in October three in the year.
-    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2024, 3, 5},
-                                        ledger::Date{2024, 2, 1})
-                  .Cell(3, 13),
-              A("2015.065"));
-    EXPECT_EQ(yeartable::BuildYearTable(tally, categories, closing, {2030, 1, 1},
-                                        ledger::Date{2024, 10, 3})
-                  .averagedMonths,
-              3);
+    EXPECT_EQ(
+        reports::BuildYearTable(tally, categories, closing, {2024, 3, 5}, ledger::Date{2024, 2, 1})
+            .Cell(3, 13),
+        A("2015.065"));
+    EXPECT_EQ(
+        reports::BuildYearTable(tally, categories, closing, {2030, 1, 1}, ledger::Date{2024, 10, 3})
+            .averagedMonths,
+        3);
 
-    const std::string csv = ledger::FromCp932(yeartable::YearTableCsv(table));
+    const std::string csv = ledger::FromCp932(reports::YearTableCsv(table));
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "費目,1月度,2月度,3月度,4月度,5月度,6月度,7月度,8月度,9月度,10月度,11月度,12月度,"
               "合計,月平均");
@@ -79,18 +79,18 @@ TEST_F(ReportTallyTest, YearTableAgreesWithTheTallyUnderAClosingDay) {
     EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
 
     // Where a cell's first entry is: the day and its row on the day page.
-    auto place = yeartable::FirstEntryOf(store, categories, closing, table, 0, 1);
+    auto place = reports::FirstEntryOf(store, categories, closing, table, 0, 1);
     ASSERT_TRUE(place);
     EXPECT_EQ(place->day, (ledger::Date{2024, 1, 26}));
     EXPECT_EQ(place->row, 0);
-    place = yeartable::FirstEntryOf(store, categories, closing, table, 5, 1);  // 収入合計
+    place = reports::FirstEntryOf(store, categories, closing, table, 5, 1);  // 収入合計
     ASSERT_TRUE(place);
     EXPECT_EQ(place->day, (ledger::Date{2024, 1, 26}));
     EXPECT_EQ(place->row, 1);  // after that day's 食費
-    place = yeartable::FirstEntryOf(store, categories, closing, table, 7, 13);  // unlisted, year
+    place = reports::FirstEntryOf(store, categories, closing, table, 7, 13);  // unlisted, year
     ASSERT_TRUE(place);
     EXPECT_EQ(place->day, (ledger::Date{2024, 1, 27}));
-    EXPECT_FALSE(yeartable::FirstEntryOf(store, categories, closing, table, 2, 12));
+    EXPECT_FALSE(reports::FirstEntryOf(store, categories, closing, table, 2, 12));
 }
 
 // 年間収支表 by keyboard: it opens on the page's month, Right and Left step the year, Tab

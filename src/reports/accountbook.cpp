@@ -1,4 +1,4 @@
-#include "printbook/accountbook.h"
+#include "reports/accountbook.h"
 
 #include "ledger/cp932.h"
 #include "ledger/csvline.h"
@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-namespace printbook {
+namespace reports {
 namespace {
 
 // A date as the day page writes it, month and day with the weekday ("03/05(火)"): the year is
@@ -58,4 +58,4 @@ AccountBook BuildAccountBook(const std::vector<std::string>& lines,
     return book;
 }
 
-}  // namespace printbook
+}  // namespace reports

@@ -20,7 +20,7 @@ namespace platform {
 class Prompts;
 }
 
-namespace budget {
+namespace expensegraph {
 
 // What the user set: a category's own budget for one accounting month, or none (nullopt),
 // which gives the month back to the every-month budget.
@@ -60,4 +60,4 @@ private:
     std::optional<MonthBudgetChoice> choice_;
 };
 
-}  // namespace budget
+}  // namespace expensegraph

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace printbook {
+namespace reports {
 
 // The printed account book of one accounting month: a header row, one row per entry
 // (日付, 費目, 摘要, 支出, 収入, メモ; UTF-8 text), and the 合計 row.
@@ -26,4 +26,4 @@ struct AccountBook {
 AccountBook BuildAccountBook(const std::vector<std::string>& lines,
                              const ledger::CategoryList& categories, const ledger::Date& label);
 
-}  // namespace printbook
+}  // namespace reports

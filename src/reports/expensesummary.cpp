@@ -1,4 +1,4 @@
-#include "expensegraph/expensesummary.h"
+#include "reports/expensesummary.h"
 
 #include "ledger/categorytotals.h"
 #include "ledger/date.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace expensegraph {
+namespace reports {
 
 ledger::Amount ExpenseSummary::TotalExpense() const {
     ledger::Amount total;
@@ -52,4 +52,4 @@ ExpenseSummary BuildExpenseSummary(const ledger::MonthStore& store,
     return summary;
 }
 
-}  // namespace expensegraph
+}  // namespace reports

@@ -1,8 +1,8 @@
-#include "budget/monthbudget.h"
+#include "reports/monthbudget.h"
 
 #include "ledger/categorytotals.h"
 
-namespace budget {
+namespace reports {
 
 int MonthKey(const ledger::AccountingMonth& span) {
     return span.label.year * 100 + span.label.month;
@@ -74,4 +74,4 @@ std::optional<ledger::Amount> BudgetLineValue(const ledger::BudgetBook& budgets,
     return total;
 }
 
-}  // namespace budget
+}  // namespace reports

@@ -1,4 +1,4 @@
-#include "yeartable/yeartable.h"
+#include "reports/yeartable.h"
 
 #include "ledger/cp932.h"
 #include "ledger/csvline.h"
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-namespace yeartable {
+namespace reports {
 namespace {
 
 using Kind = YearRow::Kind;
@@ -41,10 +41,10 @@ ledger::Amount YearTable::Cell(int row, int column) const {
     return column == 12 ? r.total : r.average;
 }
 
-YearTable BuildYearTable(const yeargraph::MonthTally& tally, const ledger::CategoryList& categories,
+YearTable BuildYearTable(const reports::MonthTally& tally, const ledger::CategoryList& categories,
                          const ledger::ClosingDay& closing, const ledger::Date& today,
                          const std::optional<ledger::Date>& firstEntry) {
-    using yeargraph::MonthTally;
+    using reports::MonthTally;
     YearTable table;
     table.year = tally.year;
     table.spans = tally.spans;
@@ -114,7 +114,7 @@ std::string YearTableCsv(const YearTable& table) {
     for (size_t r = 0; r < table.rows.size(); ++r) {
         // A category named like a formula is written as text.
         fields.assign(1, ledger::SpreadsheetText(table.rows[r].caption));
-        for (int c = 0; c < kColumns; ++c)
+        for (int c = 0; c < kYearTableColumns; ++c)
             fields.push_back(ledger::FormatNumber(table.Cell(static_cast<int>(r), c), "0"));
         out += ledger::JoinLine(fields) + "\r\n";
     }
@@ -168,4 +168,4 @@ std::optional<EntryPlace> FirstEntryOf(const ledger::MonthStore& store,
     return std::nullopt;
 }
 
-}  // namespace yeartable
+}  // namespace reports

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace budget {
+namespace reports {
 
 // The key of an accounting month in budget.dat: its name's year × 100 + month.
 int MonthKey(const ledger::AccountingMonth& span);
@@ -53,4 +53,4 @@ std::optional<ledger::Amount> BudgetLineValue(const ledger::BudgetBook& budgets,
                                               int categoryOrAll);
 constexpr int kAllExpenses = -1;
 
-}  // namespace budget
+}  // namespace reports

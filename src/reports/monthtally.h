@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace yeargraph {
+namespace reports {
 
 // The twelve accounting months of a year, one list of totals per month: position 0 the
 // total expense, 1 the total income, 2 + k category k of the list. The two totals add the
@@ -51,4 +51,4 @@ int64_t AutoScale(int64_t peak);
 // The largest of the chart lines' values read as whole numbers (0 for any other text).
 int64_t PeakOf(const std::vector<std::string>& chartLines);
 
-}  // namespace yeargraph
+}  // namespace reports

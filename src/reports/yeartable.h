@@ -5,14 +5,14 @@
 #include "ledger/categorylist.h"
 #include "ledger/date.h"
 #include "ledger/monthfile.h"
-#include "yeargraph/monthtally.h"
+#include "reports/monthtally.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace yeartable {
+namespace reports {
 
 // One row of the year table: twelve accounting months, their sum and their average.
 struct YearRow {
@@ -40,13 +40,13 @@ struct YearTable {
     ledger::Amount Cell(int row, int column) const;
 };
 
-constexpr int kColumns = 14;  // twelve months, 合計, 月平均
+constexpr int kYearTableColumns = 14;  // twelve months, 合計, 月平均
 
 // The table from the year's tally (the month graph's own). The average divides by the
 // accounting months of the year that the book covers: none before the one holding the
 // book's first entry (`firstEntry`, nullopt for an empty book), and, for the year that
 // holds `today`, none after the one begun by then; at least one.
-YearTable BuildYearTable(const yeargraph::MonthTally& tally, const ledger::CategoryList& categories,
+YearTable BuildYearTable(const reports::MonthTally& tally, const ledger::CategoryList& categories,
                          const ledger::ClosingDay& closing, const ledger::Date& today,
                          const std::optional<ledger::Date>& firstEntry);
 
@@ -69,4 +69,4 @@ std::optional<EntryPlace> FirstEntryOf(const ledger::MonthStore& store,
                                        const ledger::ClosingDay& closing, const YearTable& table,
                                        int row, int column);
 
-}  // namespace yeartable
+}  // namespace reports

@@ -1,4 +1,4 @@
-#include "yeargraph/monthtally.h"
+#include "reports/monthtally.h"
 
 #include "ledger/categorytotals.h"
 #include "ledger/csvline.h"
@@ -9,7 +9,7 @@
 #include <charconv>
 #include <limits>
 
-namespace yeargraph {
+namespace reports {
 
 std::string MonthTally::Text(int m, int position) const {
     const std::vector<ledger::Amount>& month = totals[static_cast<size_t>(m - 1)];
@@ -98,4 +98,4 @@ int64_t PeakOf(const std::vector<std::string>& chartLines) {
     return peak;
 }
 
-}  // namespace yeargraph
+}  // namespace reports

@@ -1,9 +1,9 @@
-#include "budget/monthbudgetdialog.h"
+#include "expensegraph/monthbudgetdialog.h"
 #include "platform/dialogkeys.h"
 #include "platform/objectnames.h"
 
-#include "budget/budgetwindow.h"
 #include "ledger/numberformat.h"
+#include "platform/amounttext.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace budget {
+namespace expensegraph {
 
 MonthBudgetDialog::MonthBudgetDialog(platform::Prompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts) {
@@ -112,10 +112,10 @@ void MonthBudgetDialog::Confirm() {
     if (index < 0 || static_cast<size_t>(index) >= names_.size())
         return;
     bool refused = false;
-    std::optional<std::string> amount = TypedBudget(amount_->text(), refused);
+    std::optional<std::string> amount = platform::TypedBudget(amount_->text(), refused);
     if (refused) {
         note_->setStyleSheet(QStringLiteral("color: rgb(200, 30, 30);"));
-        note_->setText(kBudgetRefused);
+        note_->setText(platform::kBudgetRefused);
         amount_->setFocus();
         return;
     }
@@ -123,4 +123,4 @@ void MonthBudgetDialog::Confirm() {
     accept();
 }
 
-}  // namespace budget
+}  // namespace expensegraph

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace expensegraph {
+namespace reports {
 
 // One expense category's total over an accounting month, rounded to two decimals.
 struct ExpenseEntry {
@@ -34,4 +34,4 @@ ExpenseSummary BuildExpenseSummary(const ledger::MonthStore& store,
                                    const ledger::CategoryList& categories,
                                    const ledger::ClosingDay& closing, const ledger::Date& date);
 
-}  // namespace expensegraph
+}  // namespace reports
