@@ -14,9 +14,9 @@
 #include "mainwindow/descriptionhistory.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/searchindex.h"
+#include "output/pagetables.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
-#include "printbook/pagetables.h"
 #include "reports/accountbook.h"
 #include "reports/monthtally.h"
 #include "statement/statementimport.h"
@@ -286,8 +286,8 @@ void BM_PrintedMonthLayout(benchmark::State& state) {
         store.ReadPeriodLines(span.first, span.last, true, lines);
         const auto book = reports::BuildAccountBook(lines, categories, span.label);
         const std::vector<int> heights(book.rows.size(), 24);
-        benchmark::DoNotOptimize(printbook::CalcPageTables(heights, {85, 85, 85, 85, 85, 253}, 1, 0,
-                                                           12.5, 12.5, 13700, 9700, true));
+        benchmark::DoNotOptimize(output::CalcPageTables(heights, {85, 85, 85, 85, 85, 253}, 1, 0,
+                                                        12.5, 12.5, 13700, 9700, true));
     }
 }
 BENCHMARK(BM_PrintedMonthLayout)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);

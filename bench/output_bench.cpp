@@ -5,7 +5,7 @@
 #include "ledger/cp932.h"
 #include "ledger/monthfile.h"
 #include "mainwindow/searchindex.h"
-#include "printbook/pagetables.h"
+#include "output/pagetables.h"
 #include "reports/accountbook.h"
 
 #include <benchmark/benchmark.h>
@@ -78,8 +78,8 @@ void BM_LayOutAccountBook(benchmark::State& state) {
     for (auto _ : state) {
         const auto book = reports::BuildAccountBook(lines, categories, month);
         const std::vector<int> heights(book.rows.size(), 24);
-        benchmark::DoNotOptimize(printbook::CalcPageTables(heights, {85, 85, 85, 85, 85, 253}, 1, 0,
-                                                           12.5, 12.5, 13700, 9700, true));
+        benchmark::DoNotOptimize(output::CalcPageTables(heights, {85, 85, 85, 85, 85, 253}, 1, 0,
+                                                        12.5, 12.5, 13700, 9700, true));
     }
 }
 BENCHMARK(BM_LayOutAccountBook)->Unit(benchmark::kMillisecond);

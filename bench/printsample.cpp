@@ -3,8 +3,9 @@
 //   vantrel_printsample OUTPUT.pdf [ENTRIES]
 #include "synthetic.h"
 
+#include "output/printwindow.h"
 #include "platform/prompts.h"
-#include "printbook/printwindow.h"
+#include "printbook/accountbooksheet.h"
 #include "reports/accountbook.h"
 
 #include <QApplication>
@@ -21,8 +22,8 @@ class PrintToFile : public platform::QtPrompts {
 public:
     explicit PrintToFile(QString file) : file_(std::move(file)) {}
     int RunDialog(QDialog& dialog) override {
-        if (auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog))
-            preview->findChild<QPushButton*>(QLatin1String(printbook::PrintWindow::kPrintButton))
+        if (auto* preview = qobject_cast<output::PrintWindow*>(&dialog))
+            preview->findChild<QPushButton*>(QLatin1String(output::PrintWindow::kPrintButton))
                 ->click();
         return QDialog::Accepted;
     }
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     const auto book = reports::BuildAccountBook(synthetic::MonthLines(month, entries, 7),
                                                 synthetic::Categories(), month);
     PrintToFile prompts(QString::fromLocal8Bit(argv[1]));
-    printbook::PrintWindow window(prompts);
+    output::PrintWindow window(prompts);
     window.printer().setPageSize(QPageSize(QPageSize::A4));
     window.Run(printbook::AccountBookSheet(book));
     std::printf("wrote %s\n", argv[1]);

@@ -138,7 +138,8 @@ std::optional<Failure> Client::Get(const Sink& sink, const Pump& pump) {
         curl_slist* grown = curl->slist_append(headers.get(), header);
         if (grown == nullptr)
             return Failure{404, "Cannot start the HTTP client"};
-        headers.release();
+        // The list grew in place: its head is `grown` now, which takes the old head's place.
+        (void)headers.release();
         headers.reset(grown);
     }
 

@@ -9,8 +9,8 @@ namespace ledger {
 // Text that cannot be written in CP932 (an emoji, a rare kanji). The message names the character.
 class Cp932Error : public std::runtime_error {
 public:
-    Cp932Error(std::string character, std::string message)
-        : std::runtime_error(std::move(message)), character_(std::move(character)) {}
+    Cp932Error(std::string character, const std::string& message)
+        : std::runtime_error(message), character_(std::move(character)) {}
     // The offending character, UTF-8.
     const std::string& character() const { return character_; }
 

@@ -28,7 +28,7 @@
 #include "platform/calculator.h"
 #include "platform/errortext.h"
 #include "platform/objectnames.h"
-#include "printbook/printwindow.h"
+#include "printbook/accountbooksheet.h"
 #include "recurring/offerdue.h"
 #include "recurring/recurringwindow.h"
 #include "reports/accountbook.h"
@@ -350,10 +350,7 @@ void MainWindow::PrintBook() {
     std::vector<std::string> lines;
     if (!page_->ReadPageMonth(span, lines))
         return;
-    platform::ChildOnFirstUse<printbook::PrintWindow>(
-        *this, "printform", [this] { return new printbook::PrintWindow(prompts_, this); })
-        .Run(printbook::AccountBookSheet(
-            reports::BuildAccountBook(lines, state_.categories, span.label)));
+    printbook::PrintAccountBook(*this, lines, state_.categories, span.label, prompts_);
 }
 
 void MainWindow::ChangeClosingDay() {

@@ -173,10 +173,10 @@ ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
             dialog.Run(fields, window.frameGeometry().topLeft())) {
         result.requested = true;
         ReplyState next = AfterMerge(ReadReplyState(replyFile));
-        if (request->resendNotOffered)
-            next = ReplyState::None;  // asking again would never bring it
-        else if (request->refusedByServer && !request->resend)
-            next = ReplyState::None;  // refused (a wrong password): nothing was sent or forgotten
+        // Nothing is owed when asking again would never bring the batch, or when the server
+        // refused a fetch (a wrong password): then nothing was sent or forgotten.
+        if (request->resendNotOffered || (request->refusedByServer && !request->resend))
+            next = ReplyState::None;
         else if (request->refusedByServer)
             next = ReplyState::ResendOwed;  // the batch is still to be fetched
         const MergeResult merged = MergeAndReport(window, store, categories, replyFile, prompts,

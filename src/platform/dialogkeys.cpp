@@ -21,7 +21,7 @@ DialogKeys& DialogKeys::On(QWidget& dialog) {
 
 DialogKeys& DialogKeys::Enter(std::function<void()> command) {
     Key(Qt::Key_Return, command);
-    return Key(Qt::Key_Enter, command);
+    return Key(Qt::Key_Enter, std::move(command));
 }
 
 DialogKeys& DialogKeys::Key(int key, std::function<void()> command) {

@@ -20,7 +20,9 @@ public:
     // The keys of `dialog`, made on first use and owned by it.
     static DialogKeys& On(QWidget& dialog);
 
-    DialogKeys& Escape(std::function<void()> command) { return Key(Qt::Key_Escape, command); }
+    DialogKeys& Escape(std::function<void()> command) {
+        return Key(Qt::Key_Escape, std::move(command));
+    }
     // Return and the keypad's Enter alike.
     DialogKeys& Enter(std::function<void()> command);
     // Any other key, pressed without Ctrl or Alt.

@@ -34,7 +34,7 @@ QString JapaneseReason(int error) {
 }  // namespace
 
 QString FileErrorReason(const ledger::FileError& error) {
-    const QString system = QString::fromStdString(error.reason());
+    QString system = QString::fromStdString(error.reason());
     const QString japanese = JapaneseReason(error.error());
     if (japanese.isEmpty())
         return system;

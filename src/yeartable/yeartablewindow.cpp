@@ -2,14 +2,14 @@
 #include "platform/dialogkeys.h"
 #include "platform/objectnames.h"
 
-#include "csvexport/exportmonth.h"
 #include "ledger/fileerror.h"
 #include "ledger/numberformat.h"
+#include "output/printwindow.h"
+#include "output/savecsvfile.h"
 #include "platform/errortext.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
-#include "printbook/printwindow.h"
 #include "reports/monthtally.h"
 
 #include <QHBoxLayout>
@@ -255,12 +255,12 @@ void YearTableWindow::OpenCell(int row, int column) {
 }
 
 void YearTableWindow::ExportCsv() {
-    csvexport::SaveCsvFile(*this, prompts_, QStringLiteral("%1年間収支表.csv").arg(table_.year),
-                           reports::YearTableCsv(table_));
+    output::SaveCsvFile(*this, prompts_, QStringLiteral("%1年間収支表.csv").arg(table_.year),
+                        reports::YearTableCsv(table_));
 }
 
 void YearTableWindow::PrintTable() {
-    printbook::PrintSheet sheet;
+    output::PrintSheet sheet;
     sheet.title = QStringLiteral("%1年 年間収支表").arg(table_.year);
     std::vector<QString> header{QStringLiteral("費目")};
     for (const std::string& caption : table_.ColumnCaptions())
@@ -281,8 +281,8 @@ void YearTableWindow::PrintTable() {
     sheet.rightAligned[0] = false;
     sheet.rowHeight = 20;
     sheet.landscape = true;
-    platform::ChildOnFirstUse<printbook::PrintWindow>(*this, "printform", [this] {
-        return new printbook::PrintWindow(prompts_, this);
+    platform::ChildOnFirstUse<output::PrintWindow>(*this, "printform", [this] {
+        return new output::PrintWindow(prompts_, this);
     }).Run(sheet);
 }
 

@@ -13,7 +13,6 @@ namespace {
 using Answer = platform::Prompts::Answer;
 using testsupport::ReadBytes;
 using testsupport::RunningAsRoot;
-using testsupport::WriteBytes;
 
 // A tmpfs over a folder for the life of the object.
 class Tmpfs {

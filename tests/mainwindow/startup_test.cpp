@@ -220,7 +220,7 @@ TEST_F(MainFormTest, BackupAndRestoreCommands) {
     EditCell(0, 0, "食費");
     EditCell(0, 2, "40");
     testsupport::TempDir elsewhere;  // outside the book: a backup inside it is never restored
-    const std::filesystem::path place = elsewhere.path();
+    const std::filesystem::path& place = elsewhere.path();
     prompts.folderToChoose = QString::fromStdString(place.string());
     Find<QAction>(mainwindow::MainWindow::kBackupItem)->trigger();
     ASSERT_EQ(prompts.shown.size(), 1u);

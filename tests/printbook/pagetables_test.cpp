@@ -1,9 +1,9 @@
-#include "printbook/pagetables.h"
+#include "output/pagetables.h"
 
 #include <gtest/gtest.h>
 
-using printbook::CalcPageTables;
-using printbook::PageStarts;
+using output::CalcPageTables;
+using output::PageStarts;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(PageTables, CapacityIsNeverOverrun) {
     EXPECT_EQ(starts.size(), 1000u);
     EXPECT_TRUE(truncated);
     const auto t = CalcPageTables(Sizes(3, 10), Sizes(500, 50), 0, 0, 1.0, 1.0, 100, 20, false);
-    EXPECT_EQ(t.ColumnPages(), printbook::PageTables::kMaxColumnPages);
+    EXPECT_EQ(t.ColumnPages(), output::PageTables::kMaxColumnPages);
     EXPECT_TRUE(t.truncated);
 }
 

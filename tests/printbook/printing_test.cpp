@@ -1,7 +1,7 @@
 #include "mainwindow/fixture.h"
+#include "output/gridprinter.h"
+#include "output/printwindow.h"
 #include "platform/fonts.h"
-#include "printbook/gridprinter.h"
-#include "printbook/printwindow.h"
 #include "support/widgets.h"
 
 #include <QAction>
@@ -59,25 +59,25 @@ TEST_F(MainFormTest, AccountBookPreviewsAndPrintsToPdf) {
     };
     std::vector<std::pair<bool, bool>> buttons;  // 前のページ, 次のページ enabled
     prompts.dialogHandler = [&](QDialog& dialog) {
-        auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog);
+        auto* preview = qobject_cast<output::PrintWindow*>(&dialog);
         if (!preview)
             return int(QDialog::Rejected);
         // The preview on A4 paper, whatever printer the machine has.
         preview->printer().setPageSize(QPageSize(QPageSize::A4));
-        Click(preview, printbook::PrintWindow::kSetupButton);  // no setup answered: nothing changes
+        Click(preview, output::PrintWindow::kSetupButton);  // no setup answered: nothing changes
         buttons.push_back(
-            {Child<QPushButton>(preview, printbook::PrintWindow::kPreviousButton)->isEnabled(),
-             Child<QPushButton>(preview, printbook::PrintWindow::kNextButton)->isEnabled()});
+            {Child<QPushButton>(preview, output::PrintWindow::kPreviousButton)->isEnabled(),
+             Child<QPushButton>(preview, output::PrintWindow::kNextButton)->isEnabled()});
         EXPECT_FALSE(preview->page().isNull());
-        Click(preview, printbook::PrintWindow::kNextButton);
+        Click(preview, output::PrintWindow::kNextButton);
         buttons.push_back(
-            {Child<QPushButton>(preview, printbook::PrintWindow::kPreviousButton)->isEnabled(),
-             Child<QPushButton>(preview, printbook::PrintWindow::kNextButton)->isEnabled()});
-        Click(preview, printbook::PrintWindow::kPreviousButton);
+            {Child<QPushButton>(preview, output::PrintWindow::kPreviousButton)->isEnabled(),
+             Child<QPushButton>(preview, output::PrintWindow::kNextButton)->isEnabled()});
+        Click(preview, output::PrintWindow::kPreviousButton);
         buttons.push_back(
-            {Child<QPushButton>(preview, printbook::PrintWindow::kPreviousButton)->isEnabled(),
-             Child<QPushButton>(preview, printbook::PrintWindow::kNextButton)->isEnabled()});
-        Click(preview, printbook::PrintWindow::kPrintButton);
+            {Child<QPushButton>(preview, output::PrintWindow::kPreviousButton)->isEnabled(),
+             Child<QPushButton>(preview, output::PrintWindow::kNextButton)->isEnabled()});
+        Click(preview, output::PrintWindow::kPrintButton);
         return int(QDialog::Accepted);
     };
     const QString folderBefore = QDir::currentPath();
@@ -116,7 +116,7 @@ TEST(GridPrinter, TextIsCutAtACharacterWithAnEllipsis) {
     const QString memo = QStringLiteral("スーパーで食料品と日用品をまとめ買い🍣した");
     const QString ellipsis(QChar(0x2026));
     for (int width : {0, 20, 61, 100, 170, 1000}) {
-        const QString cut = printbook::CutToWidth(metrics, memo, width);
+        const QString cut = output::CutToWidth(metrics, memo, width);
         EXPECT_LE(metrics.horizontalAdvance(cut), std::max(width, 0)) << width;
         if (cut == memo)
             continue;
@@ -146,8 +146,8 @@ TEST_F(MainFormTest, AFailedPrintIsReported) {
         return true;
     };
     prompts.dialogHandler = [&](QDialog& dialog) {
-        if (auto* preview = qobject_cast<printbook::PrintWindow*>(&dialog))
-            Click(preview, printbook::PrintWindow::kPrintButton);
+        if (auto* preview = qobject_cast<output::PrintWindow*>(&dialog))
+            Click(preview, output::PrintWindow::kPrintButton);
         return int(QDialog::Accepted);
     };
     Find<QAction>(mainwindow::MainWindow::kPrintItem)->trigger();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "printbook/gridprinter.h"
+#include "output/gridprinter.h"
 
 class QLabel;
 class QPrinter;
@@ -15,11 +15,8 @@ class QScrollArea;
 namespace platform {
 class Prompts;
 }
-namespace reports {
-struct AccountBook;
-}
 
-namespace printbook {
+namespace output {
 
 // A table to print: a header row, then the body rows; the header row repeats on every page.
 struct PrintSheet {
@@ -30,9 +27,6 @@ struct PrintSheet {
     int rowHeight = 24;
     bool landscape = false;
 };
-
-// The account book of a month as a sheet: six columns, amounts to the right.
-PrintSheet AccountBookSheet(const reports::AccountBook& book);
 
 // 印刷プレビュー: a sheet's pages one at a time, through the grid printer, and printed on
 // request (a printer of the system, or a PDF file where there is none).
@@ -56,7 +50,7 @@ public:
     // Shows the sheet's first page until the user closes the window.
     void Run(const PrintSheet& sheet);
 
-    printbook::GridPrinter& gridPrinter() { return gridPrinter_; }
+    output::GridPrinter& gridPrinter() { return gridPrinter_; }
     QPrinter& printer() { return *printer_; }
     const QImage& page() const { return page_; }
 
@@ -85,11 +79,11 @@ private:
 
     platform::Prompts& prompts_;
     std::unique_ptr<QPrinter> printer_;
-    printbook::PrintGrid grid_;
-    printbook::GridPrinter gridPrinter_;
+    output::PrintGrid grid_;
+    output::GridPrinter gridPrinter_;
     QString title_;
     std::vector<bool> rightAligned_;
     QImage page_;
 };
 
-}  // namespace printbook
+}  // namespace output

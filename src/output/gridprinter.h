@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printbook/pagetables.h"
+#include "output/pagetables.h"
 
 #include <QFont>
 #include <QImage>
@@ -15,7 +15,7 @@ class QPainter;
 
 class QFontMetrics;
 
-namespace printbook {
+namespace output {
 
 // `text` as it fits `width` pixels in that font: whole when it fits, else its longest start
 // that fits followed by "…" (cut between two characters, never through one: a surrogate
@@ -127,4 +127,4 @@ private:
     QPainter* canvas_ = nullptr;
 };
 
-}  // namespace printbook
+}  // namespace output

@@ -1,8 +1,8 @@
-#include "printbook/pagetables.h"
+#include "output/pagetables.h"
 
 #include <algorithm>
 
-namespace printbook {
+namespace output {
 namespace {
 
 int Scaled(int size, double ratio) {
@@ -66,4 +66,4 @@ PageTables CalcPageTables(const std::vector<int>& rowHeights, const std::vector<
     return tables;
 }
 
-}  // namespace printbook
+}  // namespace output

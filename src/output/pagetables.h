@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace printbook {
+namespace output {
 
 // How a grid is cut into printer pages: the first grid row of each row page and the first
 // grid column of each column page. Pages run down first, then across.
@@ -36,4 +36,4 @@ PageTables CalcPageTables(const std::vector<int>& rowHeights, const std::vector<
                           int fixedRows, int fixedColumns, double ratioDown, double ratioAcross,
                           int printableHeight, int printableWidth, bool drawFixedArea);
 
-}  // namespace printbook
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "printbook/gridprinter.h"
+#include "output/gridprinter.h"
 
 #include <QFontMetrics>
 
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace printbook {
+namespace output {
 
 QString PrintGrid::Cell(int column, int row) const {
     if (row < 0 || row >= static_cast<int>(cells.size()))
@@ -238,4 +238,4 @@ void GridPrinter::DrawCell(int column, int row, double& x, double y, double h, b
     x += w;
 }
 
-}  // namespace printbook
+}  // namespace output

@@ -1,11 +1,10 @@
-#include "printbook/printwindow.h"
+#include "output/printwindow.h"
 #include "platform/dialogkeys.h"
 #include "platform/objectnames.h"
 
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/userfolders.h"
-#include "reports/accountbook.h"
 #include "skin/buttonface.h"
 
 #include <QDir>
@@ -19,26 +18,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace printbook {
-namespace {
-
-constexpr int kColumnWidths[] = {85, 85, 85, 85, 85, 253};
-
-}  // namespace
-
-PrintSheet AccountBookSheet(const reports::AccountBook& book) {
-    PrintSheet sheet;
-    sheet.title = QString::fromStdString(book.title);
-    for (const reports::AccountBook::Row& row : book.rows) {
-        std::vector<QString> cells;
-        for (const std::string& cell : row)
-            cells.push_back(QString::fromStdString(cell));
-        sheet.cells.push_back(std::move(cells));
-    }
-    sheet.columnWidths.assign(std::begin(kColumnWidths), std::end(kColumnWidths));
-    sheet.rightAligned = {false, false, false, true, true, false};  // 支出, 収入
-    return sheet;
-}
+namespace output {
 
 PrintWindow::PrintWindow(platform::Prompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts) {
@@ -241,11 +221,11 @@ void PrintWindow::DrawCell(int column, int row, const QRect& rect) {
     const QString text =
         across == Qt::AlignRight
             ? grid_.Cell(column, row)
-            : printbook::CutToWidth(p.fontMetrics(), grid_.Cell(column, row), inner.width());
+            : output::CutToWidth(p.fontMetrics(), grid_.Cell(column, row), inner.width());
     p.save();
     p.setClipRect(rect);
     p.drawText(inner, across | Qt::AlignTop | Qt::TextSingleLine, text);
     p.restore();
 }
 
-}  // namespace printbook
+}  // namespace output
