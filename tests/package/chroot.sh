@@ -21,9 +21,8 @@ done
 . /etc/os-release
 [ "${ID:-}" = debian ] && [ -n "${VERSION_CODENAME:-}" ] ||
     { echo "skipped: the clean root is made from Debian's archive, this is ${ID:-unknown}"; exit 77; }
-deb="$(ls "$packages"/vantrel_*.deb 2>/dev/null | head -n 1 || true)"
-service="$(ls "$packages"/vantrel-service_*.deb 2>/dev/null | head -n 1 || true)"
-[ -n "$deb" ] && [ -n "$service" ] || { echo "FAIL: no packages in $packages (run tools/package)"; exit 1; }
+# shellcheck source=packages.sh
+source "$here/packages.sh"
 
 xvfb_pid=""
 app_pid=""

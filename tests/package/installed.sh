@@ -13,9 +13,8 @@ for tool in dpkg-deb lintian desktop-file-validate appstreamcli man Xvfb xdotool
     command -v "$tool" >/dev/null ||
         { echo "skipped: $tool is missing (tools/setup --test installs it)"; exit 77; }
 done
-deb="$(ls "$packages"/vantrel_*.deb 2>/dev/null | head -n 1 || true)"
-service="$(ls "$packages"/vantrel-service_*.deb 2>/dev/null | head -n 1 || true)"
-[ -n "$deb" ] && [ -n "$service" ] || { echo "FAIL: no packages in $packages (run tools/package)"; exit 1; }
+# shellcheck source=packages.sh
+source "$here/packages.sh"
 
 xvfb_pid=""
 app_pid=""
