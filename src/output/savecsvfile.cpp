@@ -10,7 +10,7 @@
 namespace output {
 
 CsvSaveResult SaveCsvFile(QWidget& window, platform::Prompts& prompts, const QString& fileName,
-                         const std::string& bytes) {
+                          const std::string& bytes) {
     using Outcome = CsvSaveResult::Outcome;
     // Proposed where the last CSV went, else in the documents folder: the book's own folder
     // is a hidden one.
