@@ -437,4 +437,61 @@ TEST_F(NetImportTest, AnImportThatBrokeOffFetchesTheLastBatchAgain) {
     EXPECT_FALSE(std::filesystem::exists(home / "~net.pending"));
 }
 
+// A service of the first protocol knows `get` only as a GET with the password in the query: a
+// POST of it is a request it does not know (400). The import asks once by POST, then the
+// older way, and merges the five-field lines that service sends. The service here is a small
+// Python server that answers as such a service does and notes each request.
+TEST_F(NetImportTest, AnOlderServiceThatRefusesThePostIsAskedByGet) {
+    const std::string python = "/usr/bin/python3";
+    if (!std::filesystem::exists(python))
+        GTEST_SKIP() << "python3 is not installed (tools/setup --test installs it)";
+    testsupport::TempDir scratch;
+    const std::filesystem::path log = scratch / "older.log";
+    const std::filesystem::path script = scratch / "older.py";
+    testsupport::WriteBytes(script, R"(import http.server, sys
+log = open(sys.argv[2], "a")
+class Older(http.server.BaseHTTPRequestHandler):
+    def answer(self, status, body):
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain; charset=Shift_JIS")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        log.write("POST " + self.path + "\n"); log.flush()
+        self.answer(400, b"unknown request")
+    def do_GET(self):
+        log.write("GET " + self.path + "\n"); log.flush()
+        if "action=get" in self.path and "pass=pw" in self.path:
+            self.answer(200, b"20240305,\x90H\x94\xef,\x83p\x83\x93,300,\r\n")
+        else:
+            self.answer(403, b"forbidden")
+    def log_message(self, *args):
+        pass
+http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), Older).serve_forever()
+)");
+    const int port = testsupport::FreePort();
+    testsupport::ServerProcess older;
+    ASSERT_TRUE(older.Start({python, script.string(), std::to_string(port), log.string()}, {port}));
+    testsupport::WriteBytes(home / "ini.ini",
+                            "[net]\r\nurl=http://127.0.0.1:" + std::to_string(port) +
+                                "/cgi-bin/vantrel.cgi\r\nid=old\r\n");
+    ASSERT_TRUE(Start());
+    prompts.dialogHandler = [&](QDialog& d) {
+        NetImportDialog& f = Dialog(d);
+        Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->setText(QStringLiteral("pw"));
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->setEnabled(true);
+        Child<QPushButton>(&f, netimport::NetImportDialog::kImportButton)->click();
+        return QDialog::Accepted;
+    };
+    Trigger(mainwindow::MainWindow::kNetItem);
+    EXPECT_EQ(MonthText("202403"), "20240305,食費,パン,300,\r\n");
+    const std::string asked = testsupport::ReadBytes(log);
+    EXPECT_TRUE(
+        asked.starts_with("POST /cgi-bin/vantrel.cgi\nGET /cgi-bin/vantrel.cgi?action=get&"))
+        << asked;
+    EXPECT_NE(asked.find("pass=pw"), std::string::npos) << asked;
+}
+
 }  // namespace
