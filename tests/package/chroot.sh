@@ -62,7 +62,10 @@ if ! debootstrap --variant=minbase "$VERSION_CODENAME" "$root" "$mirror" >"$work
     tail -n 3 "$work/debootstrap.log"
     exit 77
 fi
-mount -t proc proc "$root/proc"
+# Process ids for the init script's start-stop-daemon; a sandbox that forbids the mount
+# cannot run this check.
+mount -t proc proc "$root/proc" 2>"$work/mount.log" ||
+    { echo "skipped: /proc cannot be mounted in the root: $(cat "$work/mount.log")"; exit 77; }
 cp "$deb" "$service" "$root/tmp/"
 # No service starts while packages are installed into a root, as in Debian's container images.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
