@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/categorylist.h"
 #include "ledger/gridcellfile.h"
 #include "platform/textcodec.h"
 
@@ -28,8 +29,8 @@ class CategoryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kColumns = 20;
-    static constexpr int kMaxRows = 25;    // header and 24 categories
-    static constexpr int kFixedRows = 11;  // the fixed categories
+    static constexpr int kMaxRows = ledger::CategoryList::kMaxEditable + 1;  // and the header
+    static constexpr int kFixedRows = 11;                                    // the fixed categories
     enum Column { kKind = 0, kName = 1 };
 
     explicit CategoryModel(QObject* parent = nullptr);

@@ -10,8 +10,6 @@ namespace {
 const std::vector<std::string> kNoPresets;
 constexpr const char* kIncomeKind = "\x8E\xFB\x93\xFC";   // 収入 in CP932
 constexpr const char* kExpenseKind = "\x8E\x78\x8F\x6F";  // 支出 in CP932
-// The category editor's grid holds its header row among the file's 25 rows.
-constexpr int kMaxEditable = CategoryList::kMaxCategories - 1;
 }  // namespace
 
 CategoryList CategoryList::Load(const std::filesystem::path& settingDat) {
@@ -68,7 +66,7 @@ int AppendCategory(const std::filesystem::path& settingDat, const std::string& n
     const CategoryList list = CategoryList::FromTable(table);
     if (const int listed = list.CategoryIndex(name); listed >= 0)
         return listed;
-    if (list.size() >= kMaxEditable)
+    if (list.size() >= CategoryList::kMaxEditable)
         return -1;
     const int row = list.size() + 1;
     if (table.rows() <= row || table.cols() < 2)

@@ -15,6 +15,8 @@ class CategoryList {
 public:
     static constexpr int kMaxCategories = 25;
     static constexpr int kMaxPresets = 20;
+    // How many the category editor keeps: its grid holds its header row among the file's 25.
+    static constexpr int kMaxEditable = kMaxCategories - 1;
 
     // Reads the category list file; throws GridFileError (missing or corrupt) or FileError.
     static CategoryList Load(const std::filesystem::path& settingDat);

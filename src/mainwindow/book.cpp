@@ -115,7 +115,7 @@ std::optional<QString> AddCategory(state::AppState& book, const std::string& nam
             return QStringLiteral(
                        "費目はこれ以上増やせません（%1 まで）。費目設定で使わない費目を"
                        "削除してから、もう一度選んでください。")
-                .arg(ledger::CategoryList::kMaxCategories - 1);
+                .arg(ledger::CategoryList::kMaxEditable);
     } catch (const ledger::FileError& e) {
         return FileErrorText(QStringLiteral("費目を保存できませんでした。"), e);
     }
