@@ -217,7 +217,8 @@ void BM_OpenYearTable(benchmark::State& state) {
     form.FormCreate();
     yeartable::YearTableWindow window(prompts);
     for (auto _ : state)
-        benchmark::DoNotOptimize(window.Run(form.state(), kToday));
+        benchmark::DoNotOptimize(
+            window.Run(book::ReadingOf(form.state().book), form.state().pageDate, kToday));
 }
 BENCHMARK(BM_OpenYearTable)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 

@@ -4,14 +4,14 @@
 #include "paintonce.h"
 #include "synthetic.h"
 
+#include "book/book.h"
 #include "expensegraph/expensegraphwindow.h"
 #include "ledger/textfile.h"
 #include "platform/prompts.h"
 #include "reports/expensesummary.h"
 #include "reports/monthtally.h"
+#include "skin/chartcolors.h"
 #include "skin/skin.h"
-#include "state/appstate.h"
-#include "state/chartcolors.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -72,12 +72,8 @@ BENCHMARK(BM_BuildExpenseSummary)->Unit(benchmark::kMillisecond);
 // Argument 1: every expense category has a budget, and some a month's own.
 void BM_OpenExpenseGraph(benchmark::State& state) {
     static Book book(3000);
-    state::AppState app{ledger::ProgramFolders{book.folder().parent_path()}};
-    app.store = ledger::MonthStore(book.folder());
-    app.categories = synthetic::Categories();
-    app.chartColors = state::MakeChartColors();
-    app.pageDate = {2024, 3, 10};
-    app.settings.closing = kClosing;
+    book::Reading app{ledger::MonthStore(book.folder()), synthetic::Categories(), kClosing, {}};
+    const skin::ChartColors colors = skin::MakeChartColors();
     if (state.range(0) == 1) {
         for (int k = 0; k < app.categories.size(); ++k) {
             app.budgets.SetMonthly(app.categories.Name(k), "30000");
@@ -89,7 +85,8 @@ void BM_OpenExpenseGraph(benchmark::State& state) {
     const skin::SkinImages skin = skin::SkinImages::Builtin();
     expensegraph::ExpenseGraphWindow window(skin, prompts);
     for (auto _ : state)
-        window.Run(app, [](const ledger::BudgetBook&) { return std::optional<QString>(); });
+        window.Run(app, {}, colors, {2024, 3, 10},
+                   [](const ledger::BudgetBook&) { return std::optional<QString>(); });
 }
 BENCHMARK(BM_OpenExpenseGraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

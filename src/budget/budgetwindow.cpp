@@ -109,7 +109,7 @@ BudgetWindow::BudgetWindow(platform::Prompts& prompts, QWidget* parent)
 }
 
 void BudgetWindow::Edit(const ledger::BudgetBook& budgets, const ledger::CategoryList& categories,
-                        state::SaveBudgets save) {
+                        SaveBudgets save) {
     budgets_ = budgets;
     save_ = std::move(save);
     edited_ = false;

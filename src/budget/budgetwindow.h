@@ -7,7 +7,6 @@
 
 #include "ledger/budget.h"
 #include "ledger/categorylist.h"
-#include "state/appstate.h"
 
 #include <functional>
 #include <optional>
@@ -24,6 +23,9 @@ class Prompts;
 }  // namespace platform
 
 namespace budget {
+
+// Writes the budgets as budget.dat and makes them the book's; what failed, in the user's words.
+using SaveBudgets = std::function<std::optional<QString>(const ledger::BudgetBook&)>;
 
 // 予算設定: the every-month budget of each expense category, in list order, and their total.
 // Enter moves down the 月額 cells, which take amounts as the day page does ("40,000",
@@ -44,7 +46,7 @@ public:
     // Shows the budgets until the user closes the window; 保存して閉じる writes them through
     // `save` (a failure keeps the window open with its edits). The month lines are kept.
     void Edit(const ledger::BudgetBook& budgets, const ledger::CategoryList& categories,
-              state::SaveBudgets save);
+              SaveBudgets save);
 
     // Called by the cell editor when an edit is finished; false refuses the text.
     bool AcceptAmount(int row, const QString& text);
@@ -68,7 +70,7 @@ private:
     platform::Prompts& prompts_;
     ledger::BudgetBook budgets_;
     std::vector<std::string> names_;  // the rows' categories (CP932)
-    state::SaveBudgets save_;
+    SaveBudgets save_;
     bool edited_ = false;
     bool closing_ = false;
 };

@@ -167,18 +167,22 @@ CategoryEditor::CategoryEditor(platform::Prompts& prompts, const skin::SkinImage
         move(p->geometry().center() - rect().center());
 }
 
-CategoryEditor::IconSlots CategoryEditor::Edit(const state::AppState& book, SaveTable save) {
-    book_.emplace(book);
+CategoryEditor::IconSlots CategoryEditor::Edit(const ledger::ProgramFolders& folders,
+                                               const ledger::CategoryList& categories,
+                                               IconSlots iconSlots, SaveTable save) {
+    folders_.emplace(folders);
+    categories_ = categories;
+    slots_ = std::move(iconSlots);
     save_ = std::move(save);
     if (FormShow())
         prompts_.RunDialog(*this);
-    return {book_->settings, book_->icons};
+    return slots_;
 }
 
 bool CategoryEditor::FormShow() {
     ledger::GridTable table;
     try {
-        table = ledger::ReadGridCellFile(book_->folders.CategoryFile());
+        table = ledger::ReadGridCellFile(folders_->CategoryFile());
     } catch (const ledger::FileError& e) {
         prompts_.Error(
             this, platform::FileErrorText(QStringLiteral("setting.dat を読み込めません。"), e));
@@ -198,20 +202,20 @@ bool CategoryEditor::FormShow() {
 QPixmap CategoryEditor::RowIcon(int row) const {
     // The fixed positions show the icon of their category name; the user's own rows the icon
     // of the slot of their position, whatever their name.
-    if (!book_)
+    if (!folders_)
         return {};
-    if (row < state::IconSet::kBuiltIn) {
+    if (row < skin::IconSet::kBuiltIn) {
         // By the stored bytes: a name read from the file that is not valid CP932 has no
         // encoding back, and this runs while the grid paints.
-        int k = book_->categories.CategoryIndex(model_.Bytes(row, CategoryModel::kName));
-        return k >= 0 && k < state::IconSet::kBuiltIn ? book_->icons.Icon(k) : QPixmap();
+        int k = categories_.CategoryIndex(model_.Bytes(row, CategoryModel::kName));
+        return k >= 0 && k < skin::IconSet::kBuiltIn ? slots_.icons.Icon(k) : QPixmap();
     }
-    const int slot = row - state::IconSet::kBuiltIn;
-    if (slot >= book_->settings.UsedSlots())
+    const int slot = row - skin::IconSet::kBuiltIn;
+    if (slot >= slots_.settings.UsedSlots())
         return {};
-    if (book_->settings.extIconNames[static_cast<size_t>(slot)].empty())
+    if (slots_.settings.extIconNames[static_cast<size_t>(slot)].empty())
         return {};
-    return book_->icons.Icon(state::IconSet::kBuiltIn + slot);
+    return slots_.icons.Icon(skin::IconSet::kBuiltIn + slot);
 }
 
 bool CategoryEditor::AcceptEdit(const QModelIndex& index, const QString& text) {
@@ -329,7 +333,8 @@ void CategoryEditor::AddIcon() {
     if (chosen.isEmpty())
         return;
     prompts_.Folders().Remember(platform::FilePurpose::Icon, chosen, false);
-    const IconAttachment attached = AttachIcon(*book_, slot, chosen);
+    const IconAttachment attached =
+        AttachIcon(*folders_, slots_.settings, slots_.icons, slot, chosen);
     if (attached.outcome == IconAttachment::Outcome::Failed)
         prompts_.Error(this, attached.message);
     model_.IconsChanged();
@@ -339,8 +344,8 @@ void CategoryEditor::DeleteIcon() {
     const int slot = SlotUnderPress();
     if (slot < 0)
         return;
-    book_->settings.extIconNames[static_cast<size_t>(slot)].clear();
-    book_->icons.SetIcon(state::IconSet::kBuiltIn + slot, {});
+    slots_.settings.extIconNames[static_cast<size_t>(slot)].clear();
+    slots_.icons.SetIcon(skin::IconSet::kBuiltIn + slot, {});
     model_.IconsChanged();
 }
 

@@ -8,10 +8,13 @@
 #include "platform/gridview.h"
 
 #include "categories/categorymodel.h"
+#include "ledger/categorylist.h"
+#include "ledger/folders.h"
 #include "ledger/gridcellfile.h"
+#include "ledger/settings.h"
 #include "platform/prompts.h"
+#include "skin/iconset.h"
 #include "skin/skin.h"
-#include "state/appstate.h"
 
 class QLabel;
 class QMenu;
@@ -46,22 +49,24 @@ public:
 
     // Writes the table as the category list file, with how its names changed since it was
     // read; what failed, in the user's words.
-    using SaveTable =
-        std::function<std::optional<QString>(const ledger::GridTable&, const CategoryChanges&)>;
+    using SaveTable = std::function<std::optional<QString>(const ledger::GridTable&,
+                                                           const ledger::CategoryChanges&)>;
     // What the editor hands back: the extra icon slots as the user left them (ADD ICON and
     // Del ICON take effect at once, saved or not), for the caller to apply.
     struct IconSlots {
         ledger::Settings settings;  // its extIconCount and extIconNames
-        state::IconSet icons;
+        skin::IconSet icons;
     };
 
     CategoryModel& model() { return model_; }
 
-    // Shows the editor on the category list file of `book` until the user closes it; a
-    // confirmed save goes through `save` (a failure keeps the editor open with its edits).
-    // The editor works on its own copy of `book`. The caller reads the list again
-    // afterwards, saved or not, and applies the icon slots.
-    IconSlots Edit(const state::AppState& book, SaveTable save);
+    // Shows the editor on the category list file of the book in `folders` until the user
+    // closes it; a confirmed save goes through `save` (a failure keeps the editor open with
+    // its edits). The rows' icons are those of `categories` and `iconSlots`; the editor works on
+    // its own copies. The caller reads the list again afterwards, saved or not, and applies
+    // the icon slots handed back.
+    IconSlots Edit(const ledger::ProgramFolders& folders, const ledger::CategoryList& categories,
+                   IconSlots iconSlots, SaveTable save);
 
     // Reads the category list file into the table; false (the user told) when it cannot be
     // read, and the editor should not open.
@@ -96,7 +101,10 @@ private:
     QPushButton* focusSink_;     // focusbutton: takes the focus off the table
     QMenu* iconMenu_;            // PopupMenu1: ADD ICON, Del ICON
 
-    std::optional<state::AppState> book_;  // the editor's copy
+    // What the editor shows, as it was handed in (none before the first Edit).
+    std::optional<ledger::ProgramFolders> folders_;
+    ledger::CategoryList categories_;
+    IconSlots slots_;
     SaveTable save_;
     platform::Prompts& prompts_;
     CategoryModel model_;

@@ -15,28 +15,29 @@
 
 namespace categories {
 
-void LoadCategoryIcons(state::AppState& state, const skin::BuiltinIcons& builtin) {
-    state.icons.SetBackground(builtin.background);
+void LoadCategoryIcons(const ledger::ProgramFolders& folders, const ledger::Settings& settings,
+                       const skin::BuiltinIcons& builtin, skin::IconSet& icons) {
+    icons.SetBackground(builtin.background);
     for (int k = 0; k < skin::BuiltinIcons::kCount; ++k) {
-        state.icons.SetIcon(
+        icons.SetIcon(
             k, skin::KeyedPixmap(builtin.pieces[static_cast<size_t>(k)], builtin.background));
     }
-    for (int slot = 0; slot < state.settings.UsedSlots(); ++slot)
-        LoadSlotIcon(state, slot);
+    for (int slot = 0; slot < settings.UsedSlots(); ++slot)
+        LoadSlotIcon(folders, settings, slot, icons);
 }
 
-bool LoadSlotIcon(state::AppState& state, int slot, QString* why) {
-    const int position = state::IconSet::kBuiltIn + slot;
-    state.icons.SetIcon(position, {});
-    const std::string& name = state.settings.extIconNames.at(static_cast<size_t>(slot));
+bool LoadSlotIcon(const ledger::ProgramFolders& folders, const ledger::Settings& settings, int slot,
+                  skin::IconSet& icons, QString* why) {
+    const int position = skin::IconSet::kBuiltIn + slot;
+    icons.SetIcon(position, {});
+    const std::string& name = settings.extIconNames.at(static_cast<size_t>(slot));
     if (name.empty())
         return true;
-    std::optional<IconPicture> icon =
-        ReadIconFile(state.folders.Icons() / name, state.folders.program, why);
+    std::optional<IconPicture> icon = ReadIconFile(folders.Icons() / name, folders.program, why);
     if (!icon)
         return false;
-    state.icons.SetIcon(position, skin::KeyedPixmap(SlotImage(*icon, state.icons.background()),
-                                                    state.icons.background()));
+    icons.SetIcon(position,
+                  skin::KeyedPixmap(SlotImage(*icon, icons.background()), icons.background()));
     return true;
 }
 
@@ -44,7 +45,8 @@ bool LoadSlotIcon(state::AppState& state, int slot, QString* why) {
 
 namespace categories {
 
-IconAttachment AttachIcon(state::AppState& state, int slot, const QString& chosenFile) {
+IconAttachment AttachIcon(const ledger::ProgramFolders& folders, ledger::Settings& settings,
+                          skin::IconSet& icons, int slot, const QString& chosenFile) {
     using Outcome = IconAttachment::Outcome;
     const QFileInfo info(chosenFile);
     if (slot < 0 || slot >= ledger::Settings::kExtIconSlots || !IsIconFileName(info.fileName()))
@@ -55,7 +57,7 @@ IconAttachment AttachIcon(state::AppState& state, int slot, const QString& chose
     }
     // A usable icon before anything is copied in.
     QString why;
-    if (!ReadIconFile(chosenFile.toStdString(), state.folders.program, &why))
+    if (!ReadIconFile(chosenFile.toStdString(), folders.program, &why))
         return {Outcome::Failed, why + QStringLiteral("\n\n") + chosenFile};
     // The name is kept in ini.ini and on the disk as CP932, as every file name of the book.
     std::string name;
@@ -65,7 +67,7 @@ IconAttachment AttachIcon(state::AppState& state, int slot, const QString& chose
         return {Outcome::Failed, platform::FromUtf8(e.what())};
     }
     const std::filesystem::path source = chosenFile.toStdString();
-    const std::filesystem::path target = state.folders.Icons() / name;
+    const std::filesystem::path target = folders.Icons() / name;
     std::error_code ec;
     if (std::filesystem::absolute(source, ec) != std::filesystem::absolute(target, ec)) {
         std::filesystem::copy_file(source, target,
@@ -76,9 +78,9 @@ IconAttachment AttachIcon(state::AppState& state, int slot, const QString& chose
                                             ledger::FileError(target, ec.value(), ec.message()))};
         }
     }
-    state.settings.extIconNames[static_cast<size_t>(slot)] = name;
-    state.settings.extIconCount = std::max(state.settings.extIconCount, slot + 1);
-    LoadSlotIcon(state, slot);
+    settings.extIconNames[static_cast<size_t>(slot)] = name;
+    settings.extIconCount = std::max(settings.extIconCount, slot + 1);
+    LoadSlotIcon(folders, settings, slot, icons);
     return {Outcome::Attached, {}};
 }
 

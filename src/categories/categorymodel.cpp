@@ -135,8 +135,8 @@ void CategoryModel::Load(const ledger::GridTable& table) {
     endResetModel();
 }
 
-CategoryChanges CategoryModel::Changes() const {
-    CategoryChanges changes;
+ledger::CategoryChanges CategoryModel::Changes() const {
+    ledger::CategoryChanges changes;
     std::set<std::string> kept;
     for (size_t r = 0; r < rows_.size(); ++r) {
         const std::string& origin = origins_[r];

@@ -15,13 +15,6 @@
 
 namespace categories {
 
-// How the category names changed since the table was read (CP932), for what hangs on a
-// category by its name (the budgets).
-struct CategoryChanges {
-    std::map<std::string, std::string> renamed;  // old name → new name
-    std::set<std::string> removed;               // deleted rows, and names emptied
-};
-
 // The category table of the editor: one row per category (the stored header row is kept
 // apart and shown as the column headers), 20 columns: kind, name, 18 descriptions. Cells keep
 // the bytes they were read with, so an untouched cell is written back unchanged.
@@ -64,7 +57,7 @@ public:
 
     // The names changed and removed since Load, row by row (a row keeps its identity while
     // its name is edited).
-    CategoryChanges Changes() const;
+    ledger::CategoryChanges Changes() const;
 
     // Appends an empty row unless the table is full; false when it is.
     bool AppendRow();

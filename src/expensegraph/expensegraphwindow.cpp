@@ -15,7 +15,6 @@
 #include "skin/buttonface.h"
 #include "skin/dialogchrome.h"
 #include "skin/skin.h"
-#include "state/appstate.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -184,10 +183,14 @@ ExpenseGraphWindow::ExpenseGraphWindow(const skin::SkinImages& skin, platform::P
         .Key(Qt::Key_Down, [scroll] { scroll(1); });
 }
 
-void ExpenseGraphWindow::Run(const state::AppState& state, state::SaveBudgets save) {
-    book_.emplace(state);
+void ExpenseGraphWindow::Run(book::Reading book, skin::IconSet icons,
+                             const skin::ChartColors& colors, const ledger::Date& pageDate,
+                             SaveBudgets save) {
+    book_.emplace(std::move(book));
+    icons_ = std::move(icons);
+    colors_ = colors;
     save_ = std::move(save);
-    ShowMonthOf(state.pageDate);
+    ShowMonthOf(pageDate);
     if (QWidget* p = parentWidget())
         move(p->geometry().center() - rect().center());
     prompts_.RunDialog(*this);
@@ -196,8 +199,8 @@ void ExpenseGraphWindow::Run(const state::AppState& state, state::SaveBudgets sa
 void ExpenseGraphWindow::ShowMonthOf(const ledger::Date& date) {
     baseDate_ = date;
     try {
-        summary_ = reports::BuildExpenseSummary(book_->store, book_->categories,
-                                                book_->settings.closing, baseDate_);
+        summary_ = reports::BuildExpenseSummary(book_->store, book_->categories, book_->closing,
+                                                baseDate_);
     } catch (const ledger::FileError& e) {
         // The month shown stays as it was; the user learns which file could not be read.
         prompts_.Error(this,
@@ -218,7 +221,7 @@ void ExpenseGraphWindow::ShowNextMonth() {
 void ExpenseGraphWindow::FillSummaryTable() {
     const reports::ExpenseSummary& summary = summary_;
     const ledger::Amount totalExpense = summary.TotalExpense();
-    const auto& colors = book_->chartColors;
+    const auto& colors = colors_;
     // The month's budgets beside the totals shown (no file is read again).
     std::map<std::string, ledger::Amount> spent;
     for (const reports::ExpenseEntry& entry : summary.entries)
@@ -238,8 +241,8 @@ void ExpenseGraphWindow::FillSummaryTable() {
         name->setToolTip(name->text());
         name->setBackground(colors[static_cast<size_t>(r % 33)]);
         const int position = book_->categories.CategoryIndex(entry.name);
-        if (position >= 0 && position < state::IconSet::kBuiltIn)
-            name->setIcon(book_->icons.Icon(position));
+        if (position >= 0 && position < skin::IconSet::kBuiltIn)
+            name->setIcon(icons_.Icon(position));
         table_->setItem(r, 0, name);
         auto* share = new QTableWidgetItem();
         auto* amount = new QTableWidgetItem();
@@ -279,7 +282,7 @@ void ExpenseGraphWindow::FillSummaryTable() {
     totalExpense_->setText(Money(totalExpense, "#,0.##"));
     totalIncome_->setText(Money(summary.income, "#,0.##"));
     balance_->setText(Money(summary.income - totalExpense, "#,0.##"));
-    const int m = ledger::AccountingMonthOf(baseDate_, book_->settings.closing).label.month;
+    const int m = ledger::AccountingMonthOf(baseDate_, book_->closing).label.month;
     incomeCaption_->setText(QStringLiteral("%1月度総収入：").arg(m));
     expenseCaption_->setText(QStringLiteral("%1月度総支出：").arg(m));
     balanceCaption_->setText(QStringLiteral("%1月度収支：").arg(m));
@@ -291,7 +294,7 @@ void ExpenseGraphWindow::FillSummaryTable() {
 }
 
 int ExpenseGraphWindow::MonthKey() const {
-    return reports::MonthKey(ledger::AccountingMonthOf(baseDate_, book_->settings.closing));
+    return reports::MonthKey(ledger::AccountingMonthOf(baseDate_, book_->closing));
 }
 
 void ExpenseGraphWindow::SetMonthBudget(int row) {
@@ -325,8 +328,7 @@ void ExpenseGraphWindow::DrawPie() {
     std::vector<ledger::Amount> totals;
     for (const reports::ExpenseEntry& entry : summary_.entries)
         totals.push_back(entry.total);
-    DrawExpensePie(p, kPieSize.width(), kPieSize.height(), totals, book_->chartColors,
-                   platform::UiFont(12));
+    DrawExpensePie(p, kPieSize.width(), kPieSize.height(), totals, colors_, platform::UiFont(12));
     p.end();
     pie_->setPixmap(pixmap);
 }

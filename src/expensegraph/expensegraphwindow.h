@@ -4,10 +4,13 @@
 // after them.
 #include <QDialog>
 
+#include "book/book.h"
 #include "ledger/date.h"
 #include "reports/expensesummary.h"
-#include "state/appstate.h"
+#include "skin/chartcolors.h"
+#include "skin/iconset.h"
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -23,6 +26,9 @@ struct SkinImages;
 }
 
 namespace expensegraph {
+
+// Writes the budgets as budget.dat and makes them the book's; what failed, in the user's words.
+using SaveBudgets = std::function<std::optional<QString>(const ledger::BudgetBook&)>;
 
 // 1ヶ月の支出グラフ: every expense category's total over one accounting month as a table and
 // a pie, with the month's income, expense and balance, and each category's budget and what
@@ -51,10 +57,12 @@ public:
     ExpenseGraphWindow(const skin::SkinImages& skin, platform::Prompts& prompts,
                        QWidget* parent = nullptr);
 
-    // Shows the accounting month of the page date until the user closes the window. The
-    // caller saves the page first. The window reads its own copy of what `state` holds; a
-    // month's budget set here is written through `save`.
-    void Run(const state::AppState& state, state::SaveBudgets save);
+    // Shows the accounting month of `pageDate` until the user closes the window. The caller
+    // saves the page first. The window keeps what it reads (the book's month files,
+    // categories, closing day and budgets, the icons and colours it draws with); a month's
+    // budget set here is written through `save`.
+    void Run(book::Reading book, skin::IconSet icons, const skin::ChartColors& colors,
+             const ledger::Date& pageDate, SaveBudgets save);
     // The summary shown.
     const reports::ExpenseSummary& summary() const { return summary_; }
 
@@ -87,8 +95,10 @@ private:
     QLabel* budgetTotals_;        // budgetsum: 予算合計 and 残り合計
     QPushButton* monthBudget_;    // monthBudget: この月の予算
 
-    std::optional<state::AppState> book_;
-    state::SaveBudgets save_;
+    std::optional<book::Reading> book_;
+    skin::IconSet icons_;
+    skin::ChartColors colors_{};
+    SaveBudgets save_;
     reports::ExpenseSummary summary_;
     ledger::Date baseDate_;
 };

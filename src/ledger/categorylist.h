@@ -2,12 +2,21 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gridcellfile.h"
 
 namespace ledger {
+
+// How the category names changed since the category table was read (CP932), for what hangs on a
+// category by its name (the budgets).
+struct CategoryChanges {
+    std::map<std::string, std::string> renamed;  // old name → new name
+    std::set<std::string> removed;               // deleted rows, and names emptied
+};
 
 // The categories (費目) of the category list file, in file order: each with its kind and its
 // preset descriptions. Names are CP932 bytes. A category's position selects its icon.

@@ -155,7 +155,7 @@ void MainWindow::BuildCommands() {
     // when there is none; enabled again as it closes, so that the keys always reach the
     // command (which beeps when there is nothing to take back).
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
-        const ledger::UndoJournal* journal = state_.store.Journal();
+        const ledger::UndoJournal* journal = state_.book.store.Journal();
         QAction* undo = findChild<QAction*>(QStringLiteral("undo1"));
         QAction* redo = findChild<QAction*>(QStringLiteral("redo1"));
         undo->setText(UndoCaption(journal, true));
@@ -174,7 +174,7 @@ void MainWindow::RunCommand(const Steps& steps, const std::function<void()>& com
         return;
     std::optional<ledger::UndoStepScope> undoStep;
     if (steps.undoStep != nullptr)
-        undoStep.emplace(state_.store.Journal(), steps.undoStep);
+        undoStep.emplace(state_.book.store.Journal(), steps.undoStep);
     command();
     switch (steps.after) {
         case After::Nothing:

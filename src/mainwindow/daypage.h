@@ -1,7 +1,7 @@
 #pragma once
 
 #include "daymodel.h"
-#include "state/appstate.h"
+#include "windowstate.h"
 
 #include "ledger/amount.h"
 
@@ -15,7 +15,7 @@ namespace mainwindow {
 // writing them back, the two balances and the row icons.
 class DayPage {
 public:
-    DayPage(state::AppState& state, DayModel& model);
+    DayPage(WindowState& state, DayModel& model);
 
     // Fills the rows with the day's entries (one empty row when there are none).
     void LoadDay(const ledger::Date& date);
@@ -44,7 +44,7 @@ public:
     void RefreshRowIcon(int row);
 
 private:
-    state::AppState& state_;
+    WindowState& state_;
     DayModel& model_;
 };
 

@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "book.h"
+#include "bookmessages.h"
 #include "calendardialog.h"
 #include "daygrid.h"
 #include "daygriddelegate.h"
@@ -66,13 +66,13 @@ MainWindow::MainWindow(ledger::ProgramFolders folders, platform::Prompts& prompt
     BuildCommands();
     page_ = std::make_unique<PageController>(*this, state_, model_, *grid_, labels_, *focusSink_,
                                              prompts_);
-    rows_ =
-        std::make_unique<RowCommands>(*this, *page_, *grid_, model_, state_.categories, prompts_);
-    descriptions_ = std::make_unique<DescriptionHistory>(state_.folders.Data());
+    rows_ = std::make_unique<RowCommands>(*this, *page_, *grid_, model_, state_.book.categories,
+                                          prompts_);
+    descriptions_ = std::make_unique<DescriptionHistory>(state_.book.folders.Data());
     grid_->delegate().SetPastDescriptions(
         [this](const std::string& category) { return descriptions_->UsedWith(category); });
-    search_ = std::make_unique<PageSearch>(*this, *page_, *grid_, model_, state_.folders.Data(),
-                                           prompts_);
+    search_ = std::make_unique<PageSearch>(*this, *page_, *grid_, model_,
+                                           state_.book.folders.Data(), prompts_);
     keys_ =
         new WindowKeys(*this, *grid_, *windowMenu_, *menuButton_,
                        {[this] { StepDay(-1); }, [this] { StepDay(+1); }, [this] { GoToToday(); }});
@@ -90,14 +90,15 @@ void MainWindow::BuildControls() {
     BuildButtons();
     menuButton_ = findChild<QToolButton*>(QLatin1String(kMenuButton));
 
-    grid_ = new DayGrid(model_, state_.categories, this);
+    grid_ = new DayGrid(model_, state_.book.categories, this);
     grid_->setObjectName(QStringLiteral("maingrid"));
     grid_->setGeometry(31, 166, 731, 401);
     grid_->SetHeaderImage(skin_.toprowbg);
     model_.SetLook([this](int iconPosition, const std::string& category) {
         DayModel::RowLook look;
         look.icon = state_.icons.Icon(iconPosition);
-        look.income = state_.categories.IsIncome(state_.categories.CategoryIndex(category));
+        look.income =
+            state_.book.categories.IsIncome(state_.book.categories.CategoryIndex(category));
         return look;
     });
     connect(&grid_->delegate(), &DayGridDelegate::cellEdited, this,
@@ -134,8 +135,9 @@ void MainWindow::OpenCalendar() {
     // with Escape.
     auto make = [this] {
         auto* calendar = new CalendarDialog(clock_, skin_, this);
-        calendar->SetMarkedDays(
-            [this](int year, int month) { return DaysMarked(state_.store, year, month); });
+        calendar->SetMarkedDays([this](int year, int month) {
+            return book::DaysMarked(state_.book.store, year, month);
+        });
         return calendar;
     };
     const ledger::Date picked =
@@ -153,18 +155,25 @@ void MainWindow::EditCategories() {
         platform::ChildOnFirstUse<categories::CategoryEditor>(
             *this, "himokuform",
             [this] { return new categories::CategoryEditor(prompts_, skin_, this); })
-            .Edit(state_, [this](const ledger::GridTable& table,
-                                 const categories::CategoryChanges& changes) {
-                return SaveCategoryList(state_, table, changes);
-            });
-    // The icon slots live in ini.ini: written now, as the category list was.
-    if (TakeIconSlots(state_, iconSlots.settings, iconSlots.icons)) {
+            .Edit(state_.book.folders, state_.book.categories, {state_.book.settings, state_.icons},
+                  [this](const ledger::GridTable& table, const ledger::CategoryChanges& changes) {
+                      return Worded(book::SaveCategoryList(state_.book, table, changes));
+                  });
+    // The icon slots live in ini.ini: written now, as the category list was, when they
+    // changed.
+    ledger::Settings& settings = state_.book.settings;
+    const bool slotsChanged = settings.extIconCount != iconSlots.settings.extIconCount ||
+                              settings.extIconNames != iconSlots.settings.extIconNames;
+    settings.extIconCount = iconSlots.settings.extIconCount;
+    settings.extIconNames = iconSlots.settings.extIconNames;
+    state_.icons = iconSlots.icons;
+    if (slotsChanged) {
         if (std::optional<QString> failure = WriteSettings())
             prompts_.Error(this, *failure);
     }
     // Saved or not, the list is read again from the file, as are the rows' icons.
-    if (std::optional<QString> failure = LoadCategoryList(state_)) {
-        prompts_.Error(this, *failure);
+    if (std::optional<book::Failure> failure = book::LoadCategoryList(state_.book)) {
+        prompts_.Error(this, FailureText(*failure));
         return;
     }
     page_->RefreshRowIcons();
@@ -174,33 +183,37 @@ void MainWindow::EditCategories() {
 void MainWindow::OpenExpenseGraph() {
     // What is on the page is counted (its row saves the day first); a month's budget set
     // there shows at once (its row shows the labels again).
-    platform::ChildOnFirstUse<expensegraph::ExpenseGraphWindow>(*this, "graphform", [this] {
-        return new expensegraph::ExpenseGraphWindow(skin_, prompts_, this);
-    }).Run(state_, [this](const ledger::BudgetBook& budgets) {
-        return SaveBudgets(state_, budgets);
-    });
+    platform::ChildOnFirstUse<expensegraph::ExpenseGraphWindow>(
+        *this, "graphform",
+        [this] { return new expensegraph::ExpenseGraphWindow(skin_, prompts_, this); })
+        .Run(book::ReadingOf(state_.book), state_.icons, state_.chartColors, state_.pageDate,
+             [this](const ledger::BudgetBook& budgets) {
+                 return Worded(book::SaveBudgets(state_.book, budgets));
+             });
 }
 
 void MainWindow::OpenYearGraph() {
     // The month files as they stand: the page is not saved first.
     platform::ChildOnFirstUse<yeargraph::MonthGraphWindow>(*this, "monthgraph", [this] {
         return new yeargraph::MonthGraphWindow(skin_, prompts_, this);
-    }).Run(state_);
+    }).Run(book::ReadingOf(state_.book), state_.icons, state_.chartColors, state_.pageDate.year);
 }
 
 void MainWindow::EditBudgets() {
     platform::ChildOnFirstUse<budget::BudgetWindow>(*this, "budgetform", [this] {
         return new budget::BudgetWindow(prompts_, this);
-    }).Edit(state_.budgets, state_.categories, [this](const ledger::BudgetBook& budgets) {
-        return SaveBudgets(state_, budgets);
+    }).Edit(state_.book.budgets, state_.book.categories, [this](const ledger::BudgetBook& budgets) {
+        return Worded(book::SaveBudgets(state_.book, budgets));
     });
 }
 
 void MainWindow::EditRecurring() {
     platform::ChildOnFirstUse<recurring::RecurringWindow>(
         *this, "recurringform", [this] { return new recurring::RecurringWindow(prompts_, this); })
-        .Edit(state_.recurring, state_.categories, clock_.Today(),
-              [this](const ledger::RecurringBook& book) { return SaveRecurring(state_, book); });
+        .Edit(state_.book.recurring, state_.book.categories, clock_.Today(),
+              [this](const ledger::RecurringBook& recurring) {
+                  return Worded(book::SaveRecurring(state_.book, recurring));
+              });
     // A template that is due already is offered now.
     recurringPutOff_ = false;
     OfferDueEntries();
@@ -210,7 +223,7 @@ void MainWindow::ImportStatement() {
     const std::optional<statement::ImportResult> imported =
         platform::ChildOnFirstUse<statement::StatementImportWindow>(*this, "statementform", [this] {
             return new statement::StatementImportWindow(prompts_, this);
-        }).Run(state_, clock_.Today());
+        }).Run(book::ReadingOf(state_.book), state_.book.folders.ImportFile(), clock_.Today());
     // The page may have new rows; rows the file does not take stay, and the cursor.
     if (imported) {
         page_->ReloadPage();
@@ -219,17 +232,17 @@ void MainWindow::ImportStatement() {
 }
 
 void MainWindow::OfferDueEntries() {
-    if (state_.recurringUnreadable || closing_)
+    if (state_.book.recurringUnreadable || closing_)
         return;
     // Offered at start and on reaching a due day, not from the command table: the same
     // steps as a command that adds rows to the month files.
     if (!Prepare(Before::SaveDay))
         return;
-    const ledger::UndoStepScope step(state_.store.Journal(), "定期入力");
-    const recurring::OfferResult offered =
-        recurring::OfferDueEntries(*this, state_.store, state_.categories, state_.recurring,
-                                   state_.folders.RecurringFile(), clock_.Today(), prompts_);
-    recurringDue_ = state_.recurring.NextDue();
+    const ledger::UndoStepScope step(state_.book.store.Journal(), "定期入力");
+    const recurring::OfferResult offered = recurring::OfferDueEntries(
+        *this, state_.book.store, state_.book.categories, state_.book.recurring,
+        state_.book.folders.RecurringFile(), clock_.Today(), prompts_);
+    recurringDue_ = state_.book.recurring.NextDue();
     recurringPutOff_ = offered.asked && !offered.bookChanged;
     if (offered.added > 0) {
         page_->ReloadPage();
@@ -248,7 +261,7 @@ void MainWindow::OpenYearTable() {
     const std::optional<reports::EntryPlace> place =
         platform::ChildOnFirstUse<yeartable::YearTableWindow>(*this, "yearform", [this] {
             return new yeartable::YearTableWindow(prompts_, this);
-        }).Run(state_, clock_.Today());
+        }).Run(book::ReadingOf(state_.book), state_.pageDate, clock_.Today());
     // A cell asked for: its first entry becomes the page's current row.
     if (place)
         page_->ShowEntry(place->day, place->row);
@@ -259,7 +272,7 @@ void MainWindow::UndoOrRedo(bool undo) {
     std::optional<ledger::UndoStep> applied;
     try {
         const UndoOutcome outcome = UndoOrRedoStep(
-            state_.store, undo, [this, undo](const std::vector<ledger::DayChange>& changed) {
+            state_.book.store, undo, [this, undo](const std::vector<ledger::DayChange>& changed) {
                 return prompts_.Message(this, QStringLiteral("確認"),
                                         ChangedSinceQuestion(changed, undo), Icon::Question,
                                         Buttons::YesNo) == Answer::Yes;
@@ -290,14 +303,14 @@ void MainWindow::ExportCsv() {
     ledger::AccountingMonth span;
     std::vector<std::string> lines;
     if (page_->ReadPageMonth(span, lines))
-        csvexport::ExportMonth(*this, span, lines, state_.categories, prompts_);
+        csvexport::ExportMonth(*this, span, lines, state_.book.categories, prompts_);
 }
 
 void MainWindow::ImportFromService() {
     // The day is read again after the merge (it may have new rows); rows the file does not
     // take stay on the page, and the cursor where it was.
-    netimport::ImportFromService(*this, state_.ini, state_.store, state_.categories,
-                                 state_.folders.NetWorkFile(), prompts_,
+    netimport::ImportFromService(*this, state_.book.ini, state_.book.store, state_.book.categories,
+                                 state_.book.folders.NetWorkFile(), prompts_,
                                  [this] { page_->ReloadPage(); });
     if (std::optional<QString> failure = WriteSettings())
         prompts_.Error(this, *failure);
@@ -306,9 +319,9 @@ void MainWindow::ImportFromService() {
 void MainWindow::ReviewHeldNetEntries() {
     // A category added there is the page's at once: its icon, its place in the pick list.
     const int written = netimport::ReviewHeldEntries(
-        *this, state_.store, state_.categories, state_.folders.NetWorkFile(),
+        *this, state_.book.store, state_.book.categories, state_.book.folders.NetWorkFile(),
         [this](const std::string& name, bool income) {
-            std::optional<QString> failure = AddCategory(state_, name, income);
+            std::optional<QString> failure = Worded(book::AddCategory(state_.book, name, income));
             page_->RefreshRowIcons();
             return failure;
         },
@@ -321,9 +334,9 @@ void MainWindow::OfferPendingNetReply() {
     // Offered at start, not from the command table: the steps of the NET機能 command.
     if (!Prepare(Before::SaveDay))
         return;
-    const ledger::UndoStepScope step(state_.store.Journal(), "NET機能");
-    netimport::OfferPendingReply(*this, state_.store, state_.categories,
-                                 state_.folders.NetWorkFile(), prompts_,
+    const ledger::UndoStepScope step(state_.book.store.Journal(), "NET機能");
+    netimport::OfferPendingReply(*this, state_.book.store, state_.book.categories,
+                                 state_.book.folders.NetWorkFile(), prompts_,
                                  [this] { page_->ReloadPage(); });
 }
 
@@ -333,11 +346,11 @@ void MainWindow::MakeBackup() {
         prompts_.Error(this, *failure);
         return;
     }
-    backup::MakeBackup(*this, state_.folders, prompts_);
+    backup::MakeBackup(*this, state_.book.folders, prompts_);
 }
 
 void MainWindow::RestoreBackup() {
-    if (backup::RestoreBackup(*this, state_.folders, prompts_) != backup::Restored::Yes)
+    if (backup::RestoreBackup(*this, state_.book.folders, prompts_) != backup::Restored::Yes)
         return;
     // The restored files stay exactly as copied: nothing of this run is written over them.
     restored_ = true;
@@ -350,18 +363,18 @@ void MainWindow::PrintBook() {
     std::vector<std::string> lines;
     if (!page_->ReadPageMonth(span, lines))
         return;
-    printbook::PrintAccountBook(*this, lines, state_.categories, span.label, prompts_);
+    printbook::PrintAccountBook(*this, lines, state_.book.categories, span.label, prompts_);
 }
 
 void MainWindow::ChangeClosingDay() {
-    const ledger::ClosingDay before = state_.settings.closing;
-    state_.settings.closing =
+    const ledger::ClosingDay before = state_.book.settings.closing;
+    state_.book.settings.closing =
         platform::ChildOnFirstUse<closingday::ClosingDayDialog>(*this, "simeform", [this] {
             return new closingday::ClosingDayDialog(prompts_, this);
-        }).Ask(state_.settings.closing);
+        }).Ask(state_.book.settings.closing);
     // On the disk at once: a crash before the window closes would otherwise count every
     // month by the calendar after the next start.
-    if (state_.settings.closing != before) {
+    if (state_.book.settings.closing != before) {
         if (std::optional<QString> failure = WriteSettings())
             prompts_.Error(this, *failure);
     }

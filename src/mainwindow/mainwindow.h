@@ -17,8 +17,8 @@
 #include "platform/prompts.h"
 #include "skin/builtinicons.h"
 #include "skin/skin.h"
-#include "state/appstate.h"
 #include "windowlook.h"
+#include "windowstate.h"
 
 class QAction;
 class QLabel;
@@ -98,7 +98,7 @@ public:
     bool FormCreate();
 
     // What the window holds, for tests and tools; commands change it, not its readers.
-    const state::AppState& state() const { return state_; }
+    const WindowState& state() const { return state_; }
     DayModel& model() { return model_; }
 
     // The page-change protocol: commit an open cell edit, save the page's day, then show
@@ -201,7 +201,7 @@ private:
 
     platform::Prompts& prompts_;
     const platform::Clock& clock_;
-    state::AppState state_;
+    WindowState state_;
     DayModel model_;
     // The day page and its protocol (made once the controls are there).
     std::unique_ptr<PageController> page_;

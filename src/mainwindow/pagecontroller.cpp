@@ -8,7 +8,7 @@
 #include "platform/errortext.h"
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
-#include "state/appstate.h"
+#include "windowstate.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -23,8 +23,8 @@ using Answer = platform::Prompts::Answer;
 
 }  // namespace
 
-PageController::PageController(QWidget& window, state::AppState& state, DayModel& model,
-                               DayGrid& grid, const PageLabels& labels, QWidget& focusSink,
+PageController::PageController(QWidget& window, WindowState& state, DayModel& model, DayGrid& grid,
+                               const PageLabels& labels, QWidget& focusSink,
                                platform::Prompts& prompts)
     : window_(window),
       state_(state),
@@ -207,10 +207,10 @@ bool PageController::ReadPageMonth(ledger::AccountingMonth& span, std::vector<st
     // What is on the page goes to its month file first.
     if (!ShowDay(state_.pageDate))
         return false;
-    span = ledger::AccountingMonthOf(state_.pageDate, state_.settings.closing);
+    span = ledger::AccountingMonthOf(state_.pageDate, state_.book.settings.closing);
     try {
-        state_.store.ReadPeriodLines(span.first, span.last, state_.settings.closing.day != 0,
-                                     lines);
+        state_.book.store.ReadPeriodLines(span.first, span.last,
+                                          state_.book.settings.closing.day != 0, lines);
         return true;
     } catch (const ledger::FileError& e) {
         prompts_.Error(&window_, FileErrorText(QStringLiteral("データを読み込めません。"), e));

@@ -20,14 +20,12 @@ class QWidget;
 namespace platform {
 class Prompts;
 }
-namespace state {
-struct AppState;
-}
 
 namespace mainwindow {
 
 class DayGrid;
 class DayModel;
+struct WindowState;
 
 // The main window's day page and its protocol: the one road between the screen and the month
 // files. It shows a day (rows, both balances, the date label), writes the page's day after
@@ -36,7 +34,7 @@ class DayModel;
 // page's own day, so that what is on the screen is in the files.
 class PageController : public PageProtocol {
 public:
-    PageController(QWidget& window, state::AppState& state, DayModel& model, DayGrid& grid,
+    PageController(QWidget& window, WindowState& state, DayModel& model, DayGrid& grid,
                    const PageLabels& labels, QWidget& focusSink, platform::Prompts& prompts);
 
     // The page-change protocol: commit an open cell edit, save the page's day, then show
@@ -79,7 +77,7 @@ private:
     void RefreshMonthTotal();
 
     QWidget& window_;
-    state::AppState& state_;
+    WindowState& state_;
     DayModel& model_;
     DayGrid& grid_;
     QLabel& dateLabel_;

@@ -1,8 +1,9 @@
 #include "mainwindow.h"
 
-#include "book.h"
+#include "bookmessages.h"
 #include "pagecontroller.h"
 
+#include "categories/categoryicons.h"
 #include "daygrid.h"
 #include "ledger/fileerror.h"
 #include "netimport/netimport.h"
@@ -10,6 +11,7 @@
 #include "netimport/seenentries.h"
 #include "platform/errortext.h"
 #include "skin/builtinicons.h"
+#include "skin/chartcolors.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,24 +42,29 @@ bool MainWindow::FormCreate() {
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    const BookOpening opening = OpenBook(state_, skin::BuiltinIcons::Builtin(), clock_.Today());
-    for (const BookNotice& notice : opening.notices) {
-        if (notice.kind == BookNotice::Kind::Warning) {
-            prompts_.Message(this, QStringLiteral("注意"), notice.text, Icon::Warning, Buttons::Ok);
+    const book::Opening opening = book::OpenBook(state_.book);
+    for (const book::Failure& failure : opening.failures) {
+        if (IsWarning(failure)) {
+            prompts_.Message(this, QStringLiteral("注意"), FailureText(failure), Icon::Warning,
+                             Buttons::Ok);
         } else {
-            prompts_.Error(this, notice.text);
+            prompts_.Error(this, FailureText(failure));
         }
     }
     iniUnreadable_ = opening.iniUnreadable;
     if (!opening.usable)
         return false;
+    categories::LoadCategoryIcons(state_.book.folders, state_.book.settings,
+                                  skin::BuiltinIcons::Builtin(), state_.icons);
+    state_.chartColors = skin::MakeChartColors();
+    state_.pageDate = clock_.Today();
     // The file choosers start where they last chose.
-    prompts_.Folders().Read(state_.ini);
+    prompts_.Folders().Read(state_.book.ini);
     // Entries from the service that a kill left on their way into a month file are settled
     // now, by that file, before any edit could change it.
     try {
-        netimport::SeenEntries::Load(netimport::SeenFile(state_.folders.NetWorkFile()),
-                                     state_.store, clock_.Today());
+        netimport::SeenEntries::Load(netimport::SeenFile(state_.book.folders.NetWorkFile()),
+                                     state_.book.store, clock_.Today());
     } catch (const ledger::FileError& e) {
         prompts_.Error(this, platform::FileErrorText(
                                  QStringLiteral("NET機能の取り込み記録を読めません。"), e));
@@ -66,10 +73,10 @@ bool MainWindow::FormCreate() {
     // The dialogs are made on first use: the start shows the same window sooner.
     page_->ShowPage(state_.pageDate);
     // A network import's reply that was never merged comes first, once the window is up.
-    if (netimport::ReadReplyState(state_.folders.NetWorkFile()) != netimport::ReplyState::None)
+    if (netimport::ReadReplyState(state_.book.folders.NetWorkFile()) != netimport::ReplyState::None)
         QTimer::singleShot(0, this, [this] { OfferPendingNetReply(); });
     // Recurring entries due by today are offered once the window is up.
-    recurringDue_ = state_.recurring.NextDue();
+    recurringDue_ = state_.book.recurring.NextDue();
     if (recurringDue_ && *recurringDue_ <= clock_.Today())
         QTimer::singleShot(0, this, [this] { OfferDueEntries(); });
     return true;
@@ -78,8 +85,8 @@ bool MainWindow::FormCreate() {
 std::optional<QString> MainWindow::WriteSettings() {
     if (iniUnreadable_)
         return std::nullopt;  // kept as it is: it could not be read at start-up
-    prompts_.Folders().Write(state_.ini);
-    return SaveSettings(state_);
+    prompts_.Folders().Write(state_.book.ini);
+    return Worded(book::SaveSettings(state_.book));
 }
 
 bool MainWindow::FormClose(bool askOnFailure) {

@@ -213,14 +213,16 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
     platform::DialogKeys::On(*this).Escape([this] { reject(); }).Enter([this] { Import(); });
 }
 
-std::optional<ImportResult> StatementImportWindow::Run(const state::AppState& state,
+std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
+                                                       std::filesystem::path importFile,
                                                        const ledger::Date& today) {
-    book_.emplace(state);
+    book_.emplace(std::move(book));
+    importFile_ = std::move(importFile);
     today_ = today;
     result_.reset();
     history_.reset();
     try {
-        imports_ = ImportBook::Load(book_->folders.ImportFile());
+        imports_ = ImportBook::Load(importFile_);
     } catch (const ledger::FileError& e) {
         prompts_.Error(parentWidget(),
                        platform::FileErrorText(QStringLiteral("import.dat を読み込めません。"), e));
@@ -526,7 +528,7 @@ void StatementImportWindow::Import() {
     if (result.notChosen > 0)
         text += QStringLiteral("\nチェックを外した行: %1行").arg(result.notChosen);
     try {
-        imports_.Save(book_->folders.ImportFile());
+        imports_.Save(importFile_);
     } catch (const ledger::FileError& e) {
         text += QStringLiteral("\n\n") +
                 platform::FileErrorText(

@@ -5,9 +5,10 @@
 #include <QDialog>
 #include <QString>
 
-#include "state/appstate.h"
+#include "book/book.h"
 #include "statement/statementimport.h"
 
+#include <filesystem>
 #include <optional>
 
 class QCheckBox;
@@ -35,8 +36,10 @@ public:
     explicit StatementImportWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows the window until it is closed, asking for a file first. The caller saves the page
-    // first; the window works on its own copy of `state`. What was imported, when anything was.
-    std::optional<ImportResult> Run(const state::AppState& state, const ledger::Date& today);
+    // first; the window keeps what it reads of the book and remembers the mapping in
+    // `importFile` (import.dat). What was imported, when anything was.
+    std::optional<ImportResult> Run(book::Reading book, std::filesystem::path importFile,
+                                    const ledger::Date& today);
 
     // Reads a statement file into the window (the file chooser's path).
     void OpenStatement(const QString& path);
@@ -74,7 +77,8 @@ private:
     QPushButton* closeButton_;   // closeButton: 閉じる
 
     platform::Prompts& prompts_;
-    std::optional<state::AppState> book_;
+    std::optional<book::Reading> book_;
+    std::filesystem::path importFile_;  // import.dat of the book
     ledger::Date today_;
     ImportBook imports_;
     std::string bytes_;

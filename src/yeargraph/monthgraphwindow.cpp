@@ -13,7 +13,6 @@
 #include "skin/buttonface.h"
 #include "skin/dialogchrome.h"
 #include "skin/skin.h"
-#include "state/appstate.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -92,8 +91,12 @@ MonthGraphWindow::MonthGraphWindow(const skin::SkinImages& skin, platform::Promp
     connect(series_, &QComboBox::currentIndexChanged, this, &MonthGraphWindow::ChooseSeries);
 }
 
-void MonthGraphWindow::Run(const state::AppState& state) {
-    book_.emplace(state);
+void MonthGraphWindow::Run(book::Reading book, skin::IconSet icons, const skin::ChartColors& colors,
+                           int year) {
+    book_.emplace(std::move(book));
+    icons_ = std::move(icons);
+    colors_ = colors;
+    year_ = year;
     if (QWidget* p = parentWidget()) {
         move(p->x() + (p->width() - width()) / 2, p->y() + (p->height() - height()) / 2);
     }
@@ -105,13 +108,12 @@ void MonthGraphWindow::Run(const state::AppState& state) {
 
 void MonthGraphWindow::TallyTheYear() {
     try {
-        tally_ = reports::TallyYear(book_->store, book_->categories, book_->settings.closing,
-                                    book_->pageDate.year);
+        tally_ = reports::TallyYear(book_->store, book_->categories, book_->closing, year_);
     } catch (const ledger::FileError& e) {
         prompts_.Error(this,
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));
         tally_ = reports::MonthTally{};
-        tally_.year = book_->pageDate.year;
+        tally_.year = year_;
     }
     if (tally_.unmatchedMonth) {
         prompts_.Message(this, QString(), QStringLiteral("error"), platform::Prompts::Icon::None,
@@ -127,8 +129,8 @@ void MonthGraphWindow::TallyTheYear() {
                      QStringLiteral("総収入"));
     for (int k = 0; k < book_->categories.size(); ++k) {
         const QString name = platform::FromCp932(book_->categories.Name(k));
-        if (k < state::IconSet::kBuiltIn) {
-            series_->addItem(book_->icons.Icon(k), name);
+        if (k < skin::IconSet::kBuiltIn) {
+            series_->addItem(icons_.Icon(k), name);
         } else {
             series_->addItem(name);  // the user's own categories have no icon here
         }
@@ -190,7 +192,7 @@ void MonthGraphWindow::Draw(long long scale) {
     graph_.Title = QStringLiteral("月別グラフ（%1）").arg(tally_.year);
     graph_.UnitCaption = QStringLiteral("(Yen)");
     graph_.AxisLeft = 64;
-    const auto& colors = book_->chartColors;
+    const auto& colors = colors_;
     if (selectedSeries_ == 0) {
         graph_.BarColor = colors[3];
     } else if (selectedSeries_ == 1) {

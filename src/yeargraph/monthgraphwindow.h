@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include "book/book.h"
 #include "reports/monthtally.h"
-#include "state/appstate.h"
+#include "skin/chartcolors.h"
+#include "skin/iconset.h"
 #include "yeargraph/barchart.h"
 
 #include <optional>
@@ -40,9 +42,9 @@ public:
     MonthGraphWindow(const skin::SkinImages& skin, platform::Prompts& prompts,
                      QWidget* parent = nullptr);
 
-    // Tallies the page date's year from the month files as they stand, picks a scale and
-    // draws, until the user closes the window. The chosen series is kept for the next time.
-    void Run(const state::AppState& state);
+    // Tallies `year` from the book's month files as they stand, picks a scale and draws,
+    // until the user closes the window. The chosen series is kept for the next time.
+    void Run(book::Reading book, skin::IconSet icons, const skin::ChartColors& colors, int year);
 
     int selectedSeries() const { return selectedSeries_; }
     const reports::MonthTally& tally() const { return tally_; }
@@ -68,7 +70,10 @@ private:
     QToolButton* closeCross_;   // SpeedButton6: close, top right
 
     platform::Prompts& prompts_;
-    std::optional<state::AppState> book_;  // a copy of what the window reads
+    std::optional<book::Reading> book_;  // a copy of what the window reads
+    skin::IconSet icons_;
+    skin::ChartColors colors_{};
+    int year_ = 0;
     yeargraph::BarChart graph_;
     reports::MonthTally tally_;
     int selectedSeries_ = 0;

@@ -155,16 +155,15 @@ YearTableWindow::YearTableWindow(platform::Prompts& prompts, QWidget* parent)
     printButton_->setToolTip(QStringLiteral("印刷 (Ctrl+P)"));
 }
 
-std::optional<reports::EntryPlace> YearTableWindow::Run(const state::AppState& state,
+std::optional<reports::EntryPlace> YearTableWindow::Run(book::Reading book,
+                                                        const ledger::Date& pageDate,
                                                         const ledger::Date& today) {
-    book_.emplace(state);
+    book_.emplace(std::move(book));
     today_ = today;
     chosen_.reset();
-    ShowYear(ledger::AccountingMonthOf(state.pageDate, state.settings.closing).label.year);
-    grid_->setCurrentCell(
-        0, std::clamp(
-               ledger::AccountingMonthOf(state.pageDate, state.settings.closing).label.month - 1, 0,
-               11));
+    const ledger::AccountingMonth month = ledger::AccountingMonthOf(pageDate, book_->closing);
+    ShowYear(month.label.year);
+    grid_->setCurrentCell(0, std::clamp(month.label.month - 1, 0, 11));
     grid_->setFocus();
     // Centred on the main window, and whole on the screen.
     if (QWidget* p = parentWidget()) {
@@ -188,8 +187,8 @@ void YearTableWindow::ShowYear(int year) {
         return;
     try {
         const reports::MonthTally tally =
-            reports::TallyYear(book_->store, book_->categories, book_->settings.closing, year);
-        table_ = reports::BuildYearTable(tally, book_->categories, book_->settings.closing, today_,
+            reports::TallyYear(book_->store, book_->categories, book_->closing, year);
+        table_ = reports::BuildYearTable(tally, book_->categories, book_->closing, today_,
                                          book_->store.FirstEntryDate());
     } catch (const ledger::FileError& e) {
         // The year shown stays; the user learns which file could not be read.
@@ -237,8 +236,8 @@ void YearTableWindow::OpenCell(int row, int column) {
         return;
     std::optional<reports::EntryPlace> place;
     try {
-        place = reports::FirstEntryOf(book_->store, book_->categories, book_->settings.closing,
-                                      table_, row, column);
+        place = reports::FirstEntryOf(book_->store, book_->categories, book_->closing, table_, row,
+                                      column);
     } catch (const ledger::FileError& e) {
         prompts_.Error(this,
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));

@@ -4,8 +4,8 @@
 // after them.
 #include <QDialog>
 
+#include "book/book.h"
 #include "reports/yeartable.h"
-#include "state/appstate.h"
 
 #include <optional>
 
@@ -28,10 +28,11 @@ class YearTableWindow : public QDialog {
 public:
     YearTableWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
 
-    // Shows the year of the page date until the user closes the window; the place of the
-    // entry the user asked for, if any. The caller saves the page first. The window reads its
-    // own copy of what `state` holds.
-    std::optional<reports::EntryPlace> Run(const state::AppState& state, const ledger::Date& today);
+    // Shows the accounting year of `pageDate` until the user closes the window; the place of
+    // the entry the user asked for, if any. The caller saves the page first. The window keeps
+    // what it reads of the book.
+    std::optional<reports::EntryPlace> Run(book::Reading book, const ledger::Date& pageDate,
+                                           const ledger::Date& today);
 
     const reports::YearTable& table() const { return table_; }
     // Tallies `year` from the month files and fills the window.
@@ -53,7 +54,7 @@ private:
     QPushButton* closeButton_;  // closeButton: 閉じる
 
     platform::Prompts& prompts_;
-    std::optional<state::AppState> book_;
+    std::optional<book::Reading> book_;
     ledger::Date today_;
     reports::YearTable table_;
     std::optional<reports::EntryPlace> chosen_;

@@ -185,7 +185,7 @@ TEST_F(MainFormTest, UnreadableBudgetsAreNotWrittenOver) {
     ASSERT_TRUE(Start());
     ASSERT_FALSE(MessageTexts().empty());
     EXPECT_TRUE(MessageTexts().front().contains("budget.dat を読み込めません"));
-    EXPECT_TRUE(form->state().budgetsUnreadable);
+    EXPECT_TRUE(form->state().book.budgetsUnreadable);
     EXPECT_TRUE(std::filesystem::is_directory(home / "budget.dat"));
 }
 

@@ -271,7 +271,7 @@ TEST_F(HimokuFormTest, AttachesAndDetachesExtraIcons) {
         return int(QDialog::Rejected);
     };
     Press(mainwindow::MainWindow::kCategoriesButton);
-    const ledger::Settings& settings = form->state().settings;
+    const ledger::Settings& settings = form->state().book.settings;
     EXPECT_EQ(settings.extIconCount, 6);
     EXPECT_EQ(settings.extIconNames[0], "");
     EXPECT_EQ(settings.extIconNames[1], "");
@@ -299,7 +299,7 @@ TEST_F(MainFormTest, CategoryEditorClosingReloadsTheCategories) {
         return editor.result();
     };
     Press(mainwindow::MainWindow::kCategoriesButton);
-    EXPECT_EQ(form->state().categories.CategoryIndex(ledger::ToCp932("ペット")), 11);
+    EXPECT_EQ(form->state().book.categories.CategoryIndex(ledger::ToCp932("ペット")), 11);
     Press(mainwindow::MainWindow::kNextDayButton);
     Press(mainwindow::MainWindow::kPreviousDayButton);
     EXPECT_EQ(LabelText("Labelday"), "今日の収支 ▲ ¥300");
@@ -403,7 +403,7 @@ TEST_F(HimokuFormTest, BudgetsFollowRenamedAndDeletedCategories) {
     Click(editor, categories::CategoryEditor::kSaveButton);
     EXPECT_EQ(ledger::FromCp932(testsupport::ReadBytes(home / "budget.dat")),
               "ペット用品,5000\r\n202403,ペット用品,9000\r\n旅行,20000\r\n# mine\r\n");
-    EXPECT_EQ(form->state().budgets.For(202403, ledger::ToCp932("ペット用品")),
+    EXPECT_EQ(form->state().book.budgets.For(202403, ledger::ToCp932("ペット用品")),
               ledger::Amount::FromWhole(9000));
 
     ASSERT_TRUE(editor->FormShow());

@@ -1,6 +1,6 @@
 #include "expensegraph/piechart.h"
 #include "platform/fonts.h"
-#include "state/chartcolors.h"
+#include "skin/chartcolors.h"
 #include "yeargraph/barchart.h"
 
 #include <QImage>
@@ -17,7 +17,7 @@ using ledger::Amount;
 
 namespace {
 
-const std::array<QColor, 33> kColors = state::MakeChartColors();
+const std::array<QColor, 33> kColors = skin::MakeChartColors();
 
 QImage Pie(const std::vector<Amount>& ascending) {
     QImage image(201, 105, QImage::Format_RGB32);

@@ -114,7 +114,7 @@ TEST_F(MainFormTest, CalendarPicksTheDayOrKeepsIt) {
         EXPECT_EQ(cal.SelectedDate(), (ledger::Date{2024, 3, 5}));
         EXPECT_EQ(MonthText("202403"), "20240320,食費,,70,\r\n20240305,食費,,5,\r\n");
         // The days with entries are marked, the one just saved included.
-        EXPECT_EQ(form->state().store.DaysWithEntries(2024, 3), (std::vector<int>{5, 20}));
+        EXPECT_EQ(form->state().book.store.DaysWithEntries(2024, 3), (std::vector<int>{5, 20}));
         QImage shot(Child<QCalendarWidget>(&cal, mainwindow::CalendarDialog::kCalendar)->size(),
                     QImage::Format_RGB32);
         Child<QCalendarWidget>(&cal, mainwindow::CalendarDialog::kCalendar)->render(&shot);
@@ -217,8 +217,8 @@ TEST_F(MainFormTest, ClosingDayChangeReloadsTheMonthBalance) {
         return dialog.QDialog::result();
     };
     Trigger(mainwindow::MainWindow::kClosingDayItem);
-    EXPECT_EQ(form->state().settings.closing.day, 15);
-    EXPECT_FALSE(form->state().settings.closing.fifteenthNamesFirst);
+    EXPECT_EQ(form->state().book.settings.closing.day, 15);
+    EXPECT_FALSE(form->state().book.settings.closing.fifteenthNamesFirst);
     // On the disk as the dialog is accepted, not only when the window closes (a crash).
     EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("sime=15\r\nsime15before=0\r\n"),
               std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(MainFormTest, ClosingDayChangeReloadsTheMonthBalance) {
     // Closed without 決定: nothing changes.
     prompts.dialogHandler = [](QDialog&) { return int(QDialog::Rejected); };
     Trigger(mainwindow::MainWindow::kClosingDayItem);
-    EXPECT_EQ(form->state().settings.closing.day, 15);
+    EXPECT_EQ(form->state().book.settings.closing.day, 15);
     form->close();
     EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("sime=15\r\nsime15before=0\r\n"),
               std::string::npos);

@@ -123,7 +123,7 @@ TEST_F(MainFormTest, DescriptionCompletionOffersPresetsThenPastOnesMostUsedFirst
     const auto choices = [](QLineEdit* edit) {
         return static_cast<QStringListModel*>(edit->completer()->model())->stringList();
     };
-    const ledger::CategoryList& categories = form->state().categories;
+    const ledger::CategoryList& categories = form->state().book.categories;
     QStringList expected;
     for (const std::string& preset :
          categories.Presets(categories.CategoryIndex(ledger::ToCp932("食費"))))
@@ -149,7 +149,7 @@ TEST_F(MainFormTest, DescriptionCompletionOffersPresetsThenPastOnesMostUsedFirst
 TEST_F(MainFormTest, DescriptionTakesTypedPastedAndPickedText) {
     ASSERT_TRUE(Start());
     ShowActive();
-    const ledger::CategoryList& categories = form->state().categories;
+    const ledger::CategoryList& categories = form->state().book.categories;
     const std::vector<std::string>& presets =
         categories.Presets(categories.CategoryIndex(ledger::ToCp932("食費")));
     ASSERT_GE(presets.size(), 2u);

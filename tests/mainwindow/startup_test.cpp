@@ -5,7 +5,7 @@
 #include <QAccessible>
 #include <QToolButton>
 
-#include "state/chartcolors.h"
+#include "skin/chartcolors.h"
 
 #include <QAction>
 #include <QMenu>
@@ -141,7 +141,7 @@ TEST_F(MainFormTest, ClosingWithAnUnwritableDayAsksBeforeLosingIt) {
 }
 
 TEST(ChartColors, FixedAndGeneratedColours) {
-    auto colors = state::MakeChartColors();
+    auto colors = skin::MakeChartColors();
     EXPECT_EQ(colors[0], QColor(107, 107, 255));
     EXPECT_EQ(colors[19], QColor(255, 223, 207));
     const int generated[13][3] = {{219, 8, 0},    {171, 69, 51}, {94, 41, 81},   {121, 20, 108},

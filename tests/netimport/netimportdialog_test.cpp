@@ -111,7 +111,7 @@ TEST_F(NetImportTest, HeldEntriesAreWrittenAsTheUserDecides) {
     // Remembered: the next 外食 goes to 食費 without a question.
     testsupport::WriteBytes(home / "~net.dat", ledger::ToCp932("20240307,外食,そば,700,,s:4\r\n"));
     const netimport::MergeResult merged = netimport::MergeReply(
-        home / "~net.dat", form->state().store, form->state().categories, true);
+        home / "~net.dat", form->state().book.store, form->state().book.categories, true);
     EXPECT_EQ(merged.added, 1);
     EXPECT_TRUE(merged.held.empty());
     EXPECT_NE(MonthText("202403").find("20240307,食費,そば,700,"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(NetImportTest, AHeldEntrysCategoryCanBeAddedToTheList) {
                                             "20240230,ガソリン,無い日,1,\r\n"
                                             "20240307,ガソリン,給油,4000,,s:2\r\n"));
     ASSERT_TRUE(Start());
-    const int listed = form->state().categories.size();
+    const int listed = form->state().book.categories.size();
     prompts.dialogHandler = [&](QDialog& d) {
         auto* grid = Child<QTableWidget>(&d, "heldgrid");
         grid->selectAll();
@@ -136,7 +136,7 @@ TEST_F(NetImportTest, AHeldEntrysCategoryCanBeAddedToTheList) {
         return QDialog::Accepted;
     };
     Trigger(mainwindow::MainWindow::kHeldItem);
-    const ledger::CategoryList& categories = form->state().categories;
+    const ledger::CategoryList& categories = form->state().book.categories;
     ASSERT_EQ(categories.size(), listed + 1);
     EXPECT_EQ(categories.Name(listed), ledger::ToCp932("ガソリン"));
     EXPECT_FALSE(categories.IsIncome(listed));

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <vector>
 
-namespace state {
+namespace skin {
 
 // The category icons by category position: the built-in icons for positions 0 to 10, the
 // user's extra icons from position 11 on. A position without a picture has a null pixmap.
@@ -27,4 +27,4 @@ private:
     QColor background_ = Qt::white;
 };
 
-}  // namespace state
+}  // namespace skin

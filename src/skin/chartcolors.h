@@ -3,10 +3,12 @@
 #include <QColor>
 #include <array>
 
-namespace state {
+namespace skin {
 
 // The 33 colours the graphs take by index: twenty fixed ones, then thirteen drawn from a
 // linear congruential generator that always starts from 0, so they never change.
-std::array<QColor, 33> MakeChartColors();
+using ChartColors = std::array<QColor, 33>;
 
-}  // namespace state
+ChartColors MakeChartColors();
+
+}  // namespace skin

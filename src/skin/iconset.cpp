@@ -1,6 +1,6 @@
-#include "state/iconset.h"
+#include "skin/iconset.h"
 
-namespace state {
+namespace skin {
 
 void IconSet::SetIcon(int position, QPixmap pixmap) {
     if (position < 0)
@@ -16,4 +16,4 @@ QPixmap IconSet::Icon(int position) const {
     return icons_[static_cast<size_t>(position)];
 }
 
-}  // namespace state
+}  // namespace skin

@@ -1,11 +1,11 @@
-#include "state/chartcolors.h"
+#include "skin/chartcolors.h"
 
 #include <cstdint>
 
-namespace state {
+namespace skin {
 
-std::array<QColor, 33> MakeChartColors() {
-    std::array<QColor, 33> colors = {
+ChartColors MakeChartColors() {
+    ChartColors colors = {
         QColor(107, 107, 255), QColor(73, 220, 0),    QColor(255, 211, 62),  QColor(255, 85, 0),
         QColor(255, 142, 212), QColor(180, 242, 120), QColor(243, 192, 34),  QColor(169, 220, 103),
         QColor(53, 216, 118),  QColor(42, 194, 232),  QColor(158, 158, 255), QColor(164, 181, 156),
@@ -25,4 +25,4 @@ std::array<QColor, 33> MakeChartColors() {
     return colors;
 }
 
-}  // namespace state
+}  // namespace skin
