@@ -43,7 +43,9 @@ bool SameLines(const std::vector<std::string_view>& lines, std::string_view text
 }  // namespace
 
 MonthStore::MonthStore(std::filesystem::path dataFolder, SyncMode sync)
-    : dataFolder_(std::move(dataFolder)), sync_(sync) {}
+    : dataFolder_(std::move(dataFolder)),
+      sync_(sync),
+      revisions_(std::make_shared<MonthRevisions>()) {}
 
 std::filesystem::path MonthStore::MonthFilePath(const Date& date) const {
     return dataFolder_ / (Yyyymm(date) + ".csv");
@@ -60,6 +62,9 @@ std::vector<DayEntry> DayEntriesIn(std::string_view monthBytes, const std::strin
         DayEntry entry;
         for (size_t k = 0; k < entry.cells.size() && k + 1 < fields.size(); ++k)
             entry.cells[k] = fields[k + 1];
+        if (fields.size() > entry.cells.size() + 1)
+            entry.more.assign(fields.begin() + static_cast<long>(entry.cells.size()) + 1,
+                              fields.end());
         entry.line = line;
         entries.push_back(std::move(entry));
     });
@@ -113,7 +118,7 @@ void MonthStore::SaveDayRows(const Date& date, const std::vector<DayRow>& rows) 
     std::vector<DayEntry> entries;
     entries.reserve(rows.size());
     for (const DayRow& row : rows)
-        entries.push_back({row, {}});
+        entries.push_back({row, {}, {}});
     SaveDayEntries(date, entries);
 }
 
@@ -123,7 +128,9 @@ std::optional<std::string> EntryLine(const std::string& dayKey, const DayEntry& 
     const DayRow& row = entry.cells;
     if (row[0].empty() || row[2].empty())
         return std::nullopt;
-    return JoinLine({dayKey, row[0], row[1], row[2], row[3]});
+    std::vector<std::string> fields{dayKey, row[0], row[1], row[2], row[3]};
+    fields.insert(fields.end(), entry.more.begin(), entry.more.end());
+    return JoinLine(fields);
 }
 
 int MonthStore::AppendToDay(const Date& date, const std::vector<DayRow>& rows,
@@ -145,7 +152,7 @@ int MonthStore::AppendToDay(const Date& date, const std::vector<DayRow>& rows,
                 continue;
             }
         }
-        day.push_back(DayEntry{row, {}});
+        day.push_back(DayEntry{row, {}, {}});
         ++added;
     }
     if (added > 0)
@@ -219,7 +226,7 @@ int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
                         continue;
                     }
                 }
-                const std::optional<std::string> line = EntryLine(key, DayEntry{row, {}});
+                const std::optional<std::string> line = EntryLine(key, DayEntry{row, {}, {}});
                 if (!line)
                     continue;
                 bytes.append(*line).append("\r\n");
@@ -233,7 +240,7 @@ int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
             std::erase_if(changes, [](const DayChange& c) { return c.after == c.before; });
             const std::string label = PageChangeLabel(changes);
             Record(std::move(changes), label);
-            WriteFileAtomic(path, bytes, sync_);
+            WriteMonth(first->first, path, bytes);
         }
         added += monthAdded;
         first = end;
@@ -260,7 +267,14 @@ void MonthStore::SaveDayEntries(const Date& date, const std::vector<DayEntry>& e
         Record(std::move(changes), label);
     }
     if (bytes || !old)
-        WriteFileAtomic(path, bytes ? *bytes : std::string_view(), sync_);
+        WriteMonth(date, path, bytes ? *bytes : std::string_view());
+}
+
+void MonthStore::WriteMonth(const Date& date, const std::filesystem::path& path,
+                            std::string_view bytes) const {
+    WriteFileAtomic(path, bytes, sync_);
+    ++revisions_->total;
+    ++revisions_->of[date.year * 100 + date.month];
 }
 
 void MonthStore::Record(std::vector<DayChange> changes, const std::string& fallbackLabel) const {
@@ -318,14 +332,14 @@ void MonthStore::ApplyStep(const UndoStep& step, bool undo) const {
         for (const DayChange* day : days) {
             std::vector<DayEntry> entries;
             for (const std::string& line : undo ? day->before : day->after)
-                entries.push_back(DayEntry{{}, line});
+                entries.push_back(DayEntry{{}, line, {}});
             if (std::optional<std::string> next = ReplaceDayLines(bytes, day->dayKey, entries)) {
                 bytes = std::move(*next);
                 changed = true;
             }
         }
         if (changed)
-            WriteFileAtomic(path, bytes, sync_);
+            WriteMonth(*date, path, bytes);
     }
 }
 

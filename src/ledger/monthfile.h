@@ -26,6 +26,9 @@ struct DayEntry {
     DayRow cells;
     // The line as read; empty for a row made or changed on the page.
     std::string line;
+    // The fields after the fifth, as read: the entry's accounts (accounts.h), or what another
+    // tool wrote there. They stay with the row through its edits.
+    std::vector<std::string> more;
 };
 
 // The line a day's entry is written as (`dayKey` is its "yyyymmdd"): the line as read, or
@@ -41,6 +44,13 @@ std::vector<DayEntry> DayEntriesIn(std::string_view monthBytes, const std::strin
 // the day, so that nothing needs writing.
 std::optional<std::string> ReplaceDayLines(std::string_view monthBytes, const std::string& dayKey,
                                            const std::vector<DayEntry>& entries);
+
+// How often each month file was written through a store and its copies, so that what is
+// kept from the files (the accounts' balances) reads again only the months that changed.
+struct MonthRevisions {
+    uint64_t total = 0;
+    std::map<int, uint64_t> of;  // by yyyymm
+};
 
 // The month ledger files of a data folder: one file "yyyymm.csv" per calendar month, one
 // line "yyyymmdd,category,description,amount,memo" per entry, grouped by day in the order
@@ -121,13 +131,20 @@ public:
     // order. Throws FileError when the file exists but cannot be read.
     std::vector<int> DaysWithEntries(int year, int month) const;
 
+    // The writes so far, shared by the store's copies.
+    const MonthRevisions& Revisions() const { return *revisions_; }
+
 private:
+    // Writes a month file and counts the write.
+    void WriteMonth(const Date& date, const std::filesystem::path& path,
+                    std::string_view bytes) const;
     // Records the changes in the journal, if there is one, before a month file is written.
     void Record(std::vector<DayChange> changes, const std::string& fallbackLabel) const;
 
     std::filesystem::path dataFolder_;
     SyncMode sync_;
     std::shared_ptr<UndoJournal> journal_;
+    std::shared_ptr<MonthRevisions> revisions_;
 };
 
 // The lines of the day `dayKey` in the month's bytes, in file order.

@@ -130,6 +130,7 @@ DayModel::Row DayModel::MakeRow(ledger::DayEntry&& entry) {
     for (size_t c = 0; c < entry.cells.size(); ++c)
         row.cells[c] = Cell::FromBytes(std::move(entry.cells[c]));
     row.line = std::move(entry.line);
+    row.more = std::move(entry.more);
     return row;
 }
 
@@ -154,6 +155,7 @@ std::vector<ledger::DayEntry> DayModel::Entries() const {
                 entry.cells[c] = row.cells[c].bytes;
         }
         entry.line = row.line;
+        entry.more = row.more;
         out.push_back(std::move(entry));
     }
     return out;
@@ -219,6 +221,7 @@ std::vector<ledger::DayEntry> DayModel::UnsavedEntries() const {
         ledger::DayEntry entry;
         for (size_t c = 0; c < entry.cells.size(); ++c)
             entry.cells[c] = rows_[static_cast<size_t>(row)].cells[c].bytes;
+        entry.more = rows_[static_cast<size_t>(row)].more;
         out.push_back(std::move(entry));
     }
     return out;

@@ -82,7 +82,8 @@ private:
     using Cell = platform::Cp932Text;
     struct Row {
         std::array<Cell, kColumns> cells;
-        std::string line;  // as read; cleared by the first edit
+        std::string line;               // as read; cleared by the first edit
+        std::vector<std::string> more;  // the fields after the fifth: kept through edits
         int iconPosition = -1;
     };
 

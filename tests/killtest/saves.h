@@ -49,6 +49,7 @@ inline void Save(Kind kind, const std::filesystem::path& program, bool b) {
             for (int k = 0; k < rows; ++k) {
                 day.push_back({{b ? "food" : "salary", "row " + std::to_string(k),
                                 std::to_string(100 + k), b ? "B" : "A"},
+                               {},
                                {}});
             }
             store.SaveDayEntries(ledger::Date{2024, 3, 5}, day);
