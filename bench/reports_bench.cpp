@@ -72,7 +72,7 @@ BENCHMARK(BM_BuildExpenseSummary)->Unit(benchmark::kMillisecond);
 // Argument 1: every expense category has a budget, and some a month's own.
 void BM_OpenExpenseGraph(benchmark::State& state) {
     static Book book(3000);
-    book::Reading app{ledger::MonthStore(book.folder()), synthetic::Categories(), kClosing, {}};
+    book::Reading app{ledger::MonthStore(book.folder()), synthetic::Categories(), kClosing, {}, {}};
     const skin::ChartColors colors = skin::MakeChartColors();
     if (state.range(0) == 1) {
         for (int k = 0; k < app.categories.size(); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/accounts.h"
 #include "ledger/budget.h"
 #include "ledger/categorylist.h"
 #include "ledger/folders.h"
@@ -31,6 +32,10 @@ struct Book {
     // recurring.dat, on the same terms.
     ledger::RecurringBook recurring;
     bool recurringUnreadable = false;
+    // accounts.dat, on the same terms: a book that cannot read it works as a book of one
+    // account, and its entries keep the accounts they name.
+    ledger::AccountBook accounts;
+    bool accountsUnreadable = false;
 };
 
 // What a report reads of the book: copies that stay as they were while the book moves on,
@@ -40,10 +45,11 @@ struct Reading {
     ledger::CategoryList categories;
     ledger::ClosingDay closing;
     ledger::BudgetBook budgets;
+    ledger::AccountBook accounts;
 };
 
 inline Reading ReadingOf(const Book& book) {
-    return {book.store, book.categories, book.settings.closing, book.budgets};
+    return {book.store, book.categories, book.settings.closing, book.budgets, book.accounts};
 }
 
 }  // namespace book

@@ -98,6 +98,13 @@ Opening OpenBook(Book& book) {
         opening.failures.push_back(FileFailure(Step::ReadRecurring, e));
     }
 
+    try {
+        book.accounts = ledger::AccountBook::Load(book.folders.AccountFile());
+    } catch (const ledger::FileError& e) {
+        book.accountsUnreadable = true;
+        opening.failures.push_back(FileFailure(Step::ReadAccounts, e));
+    }
+
     if (std::optional<Failure> failure = LoadCategoryList(book)) {
         opening.failures.push_back(std::move(*failure));
         return opening;
@@ -150,6 +157,11 @@ std::optional<Failure> SaveRecurring(Book& book, const ledger::RecurringBook& re
 std::optional<Failure> SaveBudgets(Book& book, const ledger::BudgetBook& budgets) {
     return SaveBookFile(Failure::Step::SaveBudgets, book.budgetsUnreadable,
                         book.folders.BudgetFile(), budgets, book.budgets);
+}
+
+std::optional<Failure> SaveAccounts(Book& book, const ledger::AccountBook& accounts) {
+    return SaveBookFile(Failure::Step::SaveAccounts, book.accountsUnreadable,
+                        book.folders.AccountFile(), accounts, book.accounts);
 }
 
 std::optional<Failure> SaveSettings(Book& book) {

@@ -25,11 +25,13 @@ struct Failure {
         ReadUndo,
         ReadBudgets,
         ReadRecurring,
+        ReadAccounts,
         ReadCategoryList,
         SaveCategoryList,
         SaveRecurring,
         SaveBudgets,
         SaveSettings,
+        SaveAccounts,
     };
     // Why it failed.
     enum class Cause {
@@ -69,6 +71,8 @@ std::optional<Failure> AddCategory(Book& book, const std::string& name, bool inc
 std::optional<Failure> SaveRecurring(Book& book, const ledger::RecurringBook& recurring);
 // Writes budget.dat (the one save path of the budgets) and keeps it as the book's budgets.
 std::optional<Failure> SaveBudgets(Book& book, const ledger::BudgetBook& budgets);
+// Writes accounts.dat (the one save path of the accounts) and keeps it as the book's.
+std::optional<Failure> SaveAccounts(Book& book, const ledger::AccountBook& accounts);
 // Writes the settings into ini.ini, with whatever else it holds.
 std::optional<Failure> SaveSettings(Book& book);
 

@@ -186,13 +186,19 @@ std::string AccountBook::NameOf(int id) const {
     return ToCp932("口座") + std::to_string(id);
 }
 
+AccountBook AccountBook::OneAccount(const std::string& name) {
+    Account first;
+    first.id = kFirstId;
+    first.name = name;
+    AccountBook book;
+    book.lines_.push_back({{}, first, {}});
+    book.Rebuild();
+    return book;
+}
+
 int AccountBook::Add(Account account, const std::string& firstName) {
-    if (accounts_.empty()) {
-        Account first;
-        first.id = kFirstId;
-        first.name = firstName;
-        lines_.push_back({{}, first, {}});
-    }
+    if (accounts_.empty())
+        lines_.push_back(OneAccount(firstName).lines_.front());
     int next = kFirstId;
     for (const Line& line : lines_) {
         if (line.account)

@@ -59,6 +59,8 @@ public:
     static constexpr int kFirstId = 1;
 
     AccountBook() = default;
+    // A book's one account: the cash account `name` (kFirstId) that holds every entry.
+    static AccountBook OneAccount(const std::string& name);
     static AccountBook FromLines(const std::vector<std::string>& lines);
     // No file: no accounts. Throws FileError when the file exists but cannot be read.
     static AccountBook Load(const std::filesystem::path& path);

@@ -45,10 +45,13 @@ struct ProgramFolders {
     std::filesystem::path RecurringFile() const { return program / "recurring.dat"; }
     // The statement import's remembered mappings and imported rows.
     std::filesystem::path ImportFile() const { return program / "import.dat"; }
+    // The accounts (no file: one account, which every entry belongs to).
+    std::filesystem::path AccountFile() const { return program / "accounts.dat"; }
     // The files of the book's folder beyond the category list and ini.ini that a backup
     // carries when they exist, by name.
-    static constexpr const char* kExtraBookFiles[] = {"budget.dat", "recurring.dat", "import.dat",
-                                                      "undo.dat",   "netseen.dat",   "netheld.dat"};
+    static constexpr const char* kExtraBookFiles[] = {"budget.dat",  "recurring.dat", "import.dat",
+                                                      "undo.dat",    "netseen.dat",   "netheld.dat",
+                                                      "accounts.dat"};
     // The list of changes that undo and redo walk (see UndoJournal).
     std::filesystem::path UndoFile() const { return program / "undo.dat"; }
     // The network import's last reply, kept after each request.

@@ -25,6 +25,10 @@ QString Lead(Step step) {
             return QStringLiteral("budget.dat を読み込めません。予算は表示されません。");
         case Step::ReadRecurring:
             return QStringLiteral("recurring.dat を読み込めません。定期入力は行われません。");
+        case Step::ReadAccounts:
+            return QStringLiteral(
+                "accounts.dat "
+                "を読み込めません。口座は使えません（口座の記録はそのまま残ります）。");
         case Step::ReadCategoryList:
             return QStringLiteral("setting.dat を読み込めません。");
         case Step::SaveCategoryList:
@@ -35,6 +39,8 @@ QString Lead(Step step) {
             return QStringLiteral("予算を保存できませんでした。");
         case Step::SaveSettings:
             return QStringLiteral("設定を保存できませんでした。");
+        case Step::SaveAccounts:
+            return QStringLiteral("口座を保存できませんでした。");
     }
     return {};
 }
@@ -48,6 +54,8 @@ QString SavedFileName(Step step) {
             return QStringLiteral("budget.dat");
         case Step::SaveSettings:
             return QStringLiteral("ini.ini");
+        case Step::SaveAccounts:
+            return QStringLiteral("accounts.dat");
         default:
             return QStringLiteral("setting.dat");
     }

@@ -103,6 +103,7 @@ void MainWindow::BuildCommands() {
         {kUndoItem, u"元に戻す", "Ctrl+Z", [](MainWindow& w) { w.UndoOrRedo(true); }, {B::SavePage}, Place::WindowMenu, 9},
         {kRedoItem, u"やり直す", "Ctrl+Shift+Z", [](MainWindow& w) { w.UndoOrRedo(false); }, {B::SavePage}, Place::WindowMenu, 9},
         {kHeldItem, u"NET機能の保留データ", "", [](MainWindow& w) { w.ReviewHeldNetEntries(); }, {B::SaveDay, A::Nothing, "NET機能"}, Place::WindowMenu, 10},
+        {kAccountsItem, u"口座設定", "Ctrl+Shift+L", [](MainWindow& w) { w.EditAccounts(); }, {B::SavePage, A::Labels}, Place::WindowMenu, 11},
         {kCalendarKey, u"カレンダー", "Ctrl+K", [](MainWindow& w) { w.OpenCalendar(); }, {B::SavePage}, Place::ShortcutOnly, 0},
         {kGraphKey, u"グラフ", "Ctrl+G", [](MainWindow& w) { w.OpenExpenseGraph(); }, {B::SaveDay, A::Labels}, Place::ShortcutOnly, 0},
         {kCategoriesKey, u"費目設定", "Ctrl+H", [](MainWindow& w) { w.EditCategories(); }, {B::FinishEdit}, Place::ShortcutOnly, 0},

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kRowHeight = 26;
 constexpr int kColumnWidths[DayModel::kColumns] = {120, 120, 120, 348};
+// With the 口座 column the memo gives it room: the page keeps its width.
+constexpr int kAccountColumnWidths[DayModel::kColumns + 1] = {120, 120, 120, 218, 130};
 
 // The columns whose text is typed in words: an input method works there. The amount takes
 // plain digits, which an input method would turn full-width and the amount rule refuse, and
@@ -53,7 +55,7 @@ protected:
         painter->drawImage(rect, image_,
                            QRect(0, 0, image_.width(), std::min(rect.height(), image_.height())));
         painter->setPen(QColor(216, 216, 216));
-        if (section < DayModel::kColumns - 1)
+        if (section < model()->columnCount() - 1)
             painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->setPen(QColor(54, 54, 54));
         painter->setFont(font());
@@ -80,8 +82,9 @@ DayGrid::DayGrid(DayModel& model, const ledger::CategoryList& categories, QWidge
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int c = 0; c < DayModel::kColumns; ++c)
-        setColumnWidth(c, kColumnWidths[c]);
+    FitColumns();
+    // The 口座 column comes and goes with the book's second account.
+    connect(&model_, &QAbstractItemModel::modelReset, this, &DayGrid::FitColumns);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -146,11 +149,21 @@ void DayGrid::SelectRowStart(int row) {
     scrollTo(cell);
 }
 
+void DayGrid::FitColumns() {
+    if (model_.AccountsShown()) {
+        for (int c = 0; c <= DayModel::kColumns; ++c)
+            setColumnWidth(c, kAccountColumnWidths[c]);
+    } else {
+        for (int c = 0; c < DayModel::kColumns; ++c)
+            setColumnWidth(c, kColumnWidths[c]);
+    }
+}
+
 void DayGrid::PlaceCursor(int row, int column) {
     if (model_.rowCount() == 0)
         return;
     const QModelIndex cell = model_.index(std::clamp(row, 0, model_.rowCount() - 1),
-                                          std::clamp(column, 0, DayModel::kColumns - 1));
+                                          std::clamp(column, 0, model_.columnCount() - 1));
     setCurrentIndex(cell);
     selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
     scrollTo(cell);

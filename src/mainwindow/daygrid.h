@@ -47,6 +47,8 @@ public:
     void ShowHint(const QModelIndex& index, const QString& text);
     // Puts the cursor on a cell (clamped to the rows there are) and selects it.
     void PlaceCursor(int row, int column);
+    // Sets the columns' widths for the columns the model shows.
+    void FitColumns();
 
 signals:
     void appendRowRequested();          // double click below the rows

@@ -106,7 +106,18 @@ QWidget* DayGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         combo->setEditable(false);  // pick only
         for (const std::string& name : categories_.Names())
             combo->addItem(platform::FromCp932(name));
+        // With accounts, a row can be a transfer between two of them.
+        const auto* dayModel = static_cast<const DayModel*>(index.model());
+        if (dayModel->AccountsShown())
+            combo->addItem(platform::FromCp932(ledger::TransferCategory()));
         // A pick goes into the cell at once, so the day's balance follows it.
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { emit const_cast<DayGridDelegate*>(this)->commitData(combo); });
+        editor = combo;
+    } else if (index.column() == DayModel::kAccount) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(static_cast<const DayModel*>(index.model())->AccountChoices(index.row()));
         connect(combo, &QComboBox::activated, this,
                 [this, combo] { emit const_cast<DayGridDelegate*>(this)->commitData(combo); });
         editor = combo;
@@ -202,7 +213,7 @@ void DayGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setPen(kBorder);
     const QRect r = option.rect;
-    if (index.column() < DayModel::kColumns - 1)
+    if (index.column() < index.model()->columnCount() - 1)
         painter->drawLine(r.topRight(), r.bottomRight());
     if (index.row() == index.model()->rowCount() - 1)
         painter->drawLine(r.bottomLeft(), r.bottomRight());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/accounts.h"
 #include "ledger/monthfile.h"
 #include "platform/textcodec.h"
 
@@ -23,10 +24,13 @@ namespace mainwindow {
 class DayModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The cells a row keeps: 費目, 摘要, 金額, メモ.
     static constexpr int kColumns = 4;
     // The most characters of a cell that are shown; the rest stays in the cell.
     static constexpr int kDisplayLimit = 1000;
-    enum Column { kCategory = 0, kDescription = 1, kAmount = 2, kMemo = 3 };
+    // kAccount (口座) is shown once the book has a second account: the row's account, or a
+    // transfer's two ("銀行→財布"), kept in the fields after the memo.
+    enum Column { kCategory = 0, kDescription = 1, kAmount = 2, kMemo = 3, kAccount = 4 };
 
     // How a row is drawn: its icon and whether its category is an income.
     struct RowLook {
@@ -39,6 +43,17 @@ public:
 
     // Supplies row icons and income colouring; without it rows are plain.
     void SetLook(LookFn look);
+    // The book's accounts: with a second one the page shows the 口座 column. Resets the model.
+    void SetAccounts(const ledger::AccountBook& accounts);
+    bool AccountsShown() const { return accounts_.Active(); }
+    const ledger::AccountBook& accounts() const { return accounts_; }
+    // What the 口座 cell of a row offers: the open accounts, or for a transfer every pair of
+    // them ("銀行→財布"), the row's own choice kept even when its account is closed.
+    QStringList AccountChoices(int row) const;
+    // The accounts a row names.
+    ledger::EntryAccounts AccountsOfRow(int row) const;
+    // Whether the row is a transfer between two accounts (its 費目 is 振替).
+    bool IsTransferRow(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -89,9 +104,17 @@ private:
 
     static Row MakeRow(ledger::DayEntry&& entry);
     RowLook LookOf(int row) const;
+    QString AccountText(const Row& row) const;
+    // Takes the 口座 cell's text: an account's name, or two joined by an arrow for a
+    // transfer. False for a name the book does not have.
+    bool SetAccountText(Row& row, const QString& text);
+    // After the row's 費目 changed: a row becoming a transfer gets a second account, a row
+    // ceasing to be one keeps its first; a new row takes the account of the row above.
+    void FitAccounts(int row, const std::string& oldCategory, bool wasEmpty);
 
     std::vector<Row> rows_;
     LookFn look_;
+    ledger::AccountBook accounts_;
 };
 
 }  // namespace mainwindow

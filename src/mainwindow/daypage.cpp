@@ -5,7 +5,10 @@
 #include "platform/textcodec.h"
 #include "reports/monthbudget.h"
 
+#include <QStringList>
+
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace mainwindow {
@@ -72,6 +75,22 @@ std::optional<ledger::Amount> DayPage::RemainingBudget(const ledger::Date& date)
     if (!month.any)
         return std::nullopt;
     return month.totalRemaining;
+}
+
+QString DayPage::AccountBalancesText(const ledger::Date& date) const {
+    const ledger::AccountBook& accounts = state_.book.accounts;
+    if (!accounts.Active())
+        return {};
+    const std::map<int, ledger::Amount> balances =
+        state_.balances.At(state_.book.store, state_.book.categories, accounts, date);
+    QStringList parts;
+    for (const ledger::Account& account : accounts.Accounts()) {
+        if (account.closed)
+            continue;
+        parts << platform::FromCp932(account.name) + QLatin1Char(' ') +
+                     platform::FromUtf8(ledger::FormatBalance(balances.at(account.id)));
+    }
+    return parts.join(QStringLiteral("　"));
 }
 
 QString DayPage::DateText(const ledger::Date& date) {

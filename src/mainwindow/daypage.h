@@ -34,6 +34,9 @@ public:
     // it), from the month files; nullopt when no expense category has a budget that month.
     std::optional<ledger::Amount> RemainingBudget(const ledger::Date& date) const;
     static QString DateText(const ledger::Date& date);
+    // Each open account's balance at the end of `date` ("財布 ¥12,000　銀行 ¥300,000"); empty
+    // for a book of one account. Throws ledger::FileError when a month file cannot be read.
+    QString AccountBalancesText(const ledger::Date& date) const;
 
     // The category position whose icon a row of that category shows: -1 for none, and
     // nullopt for a name not in the category list (the row keeps its icon).

@@ -75,6 +75,7 @@ public:
     static constexpr const char* kUndoItem = "undo1";
     static constexpr const char* kRedoItem = "redo1";
     static constexpr const char* kHeldItem = "netheld1";
+    static constexpr const char* kAccountsItem = "accounts1";
     static constexpr const char* kCalendarKey = "N11";
     static constexpr const char* kGraphKey = "N12";
     static constexpr const char* kCategoriesKey = "N16";
@@ -154,6 +155,8 @@ private:
     void OpenYearTable();
     void EditBudgets();
     void EditRecurring();
+    // 口座設定: the accounts; the page shows the 口座 column once there is a second one.
+    void EditAccounts();
     void ImportStatement();
     // Asks about the recurring entries due by today, and enters what the user chose.
     void OfferDueEntries();

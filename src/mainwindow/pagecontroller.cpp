@@ -34,6 +34,7 @@ PageController::PageController(QWidget& window, WindowState& state, DayModel& mo
       dayTotalLabel_(*labels.dayTotal),
       monthTotalLabel_(*labels.monthTotal),
       budgetLabel_(*labels.budget),
+      accountsLabel_(*labels.accounts),
       focusSink_(focusSink),
       prompts_(prompts),
       day_(state, model) {}
@@ -196,9 +197,13 @@ void PageController::RefreshMonthTotal() {
                 left->IsNegative() ? QStringLiteral("color: rgb(200, 30, 30);") : QString());
         }
         budgetLabel_.setVisible(left.has_value());
+        const QString balances = day_.AccountBalancesText(state_.pageDate);
+        accountsLabel_.setText(balances);
+        accountsLabel_.setVisible(!balances.isEmpty());
     } catch (const ledger::FileError& e) {
         monthTotalLabel_.setText(QStringLiteral("今月の収支 ―"));
         budgetLabel_.hide();
+        accountsLabel_.hide();
         prompts_.Error(&window_, FileErrorText(QStringLiteral("データを読み込めません。"), e));
     }
 }

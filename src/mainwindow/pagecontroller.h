@@ -84,6 +84,7 @@ private:
     QLabel& dayTotalLabel_;
     QLabel& monthTotalLabel_;
     QLabel& budgetLabel_;
+    QLabel& accountsLabel_;
     QWidget& focusSink_;
     platform::Prompts& prompts_;
     DayPage day_;

@@ -73,8 +73,13 @@ void RowCommands::Paste() {
     }
     if (text == model_.Text(cell.row(), cell.column()))
         return;
-    if (model_.setData(cell, text))
+    if (model_.setData(cell, text)) {
         page_.CellEdited(cell.row());
+    } else if (cell.column() == DayModel::kAccount) {
+        prompts_.Error(&window_,
+                       QStringLiteral("「%1」は口座にありません。口座は一覧から選んでください。")
+                           .arg(text.trimmed().left(40)));
+    }
 }
 
 void RowCommands::Append() {

@@ -71,6 +71,8 @@ bool MainWindow::FormCreate() {
     }
 
     // The dialogs are made on first use: the start shows the same window sooner.
+    // With a second account the page shows each row's account and the balances.
+    model_.SetAccounts(state_.book.accounts);
     page_->ShowPage(state_.pageDate);
     // A network import's reply that was never merged comes first, once the window is up.
     if (netimport::ReadReplyState(state_.book.folders.NetWorkFile()) != netimport::ReplyState::None)

@@ -55,6 +55,11 @@ PageLabels DressMainWindow(QWidget& window, const skin::SkinImages& skin) {
     labels.budget = MakeLabel(&window, "labelbudget", QRect(428, 85, 325, 18), 12, kMonthTotalColor,
                               Qt::AlignRight);
     labels.budget->hide();
+    // Under the grid, across the window: room for five accounts and their balances.
+    labels.accounts = MakeLabel(&window, "labelaccounts", QRect(31, 571, 731, 22), 13,
+                                kMonthTotalColor, Qt::AlignRight);
+    labels.accounts->setAccessibleName(QStringLiteral("口座残高"));
+    labels.accounts->hide();
     labels.date =
         MakeLabel(&window, "labeldate", QRect(86, 122, 300, 22), 15, kDateColor, Qt::AlignLeft);
     labels.dayTotal = MakeLabel(&window, "Labelday", QRect(528, 123, 225, 20), 14, kDayTotalColor,

@@ -19,6 +19,7 @@ struct PageLabels {
     QLabel* dayTotal = nullptr;    // Labelday
     QLabel* monthTotal = nullptr;  // labelsub
     QLabel* budget = nullptr;      // labelbudget: 今月の残り予算, hidden without budgets
+    QLabel* accounts = nullptr;    // labelaccounts: each open account's balance, hidden with one
 };
 
 // Dresses the main window as its skin draws it: the white ground and the composed skin

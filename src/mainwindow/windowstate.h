@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/book.h"
+#include "ledger/accountbalances.h"
 #include "ledger/date.h"
 #include "skin/chartcolors.h"
 #include "skin/iconset.h"
@@ -18,6 +19,8 @@ struct WindowState {
     ledger::Date pageDate;
     // Totals count expenses only (menu 合計を総支出のみ表示); off at every start.
     bool expenseOnly = false;
+    // The accounts' balances, kept from the month files and renewed by what a save touched.
+    ledger::AccountBalances balances;
 };
 
 }  // namespace mainwindow

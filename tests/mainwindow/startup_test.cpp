@@ -99,7 +99,8 @@ TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
         "今日へ...（入力完了）|-|行削除|新規行|-|CSV書き出し|NET機能|明細取込|締め日変更|-|電卓|-|"
         "コピー|貼り付け|検索|-|合計を総支出のみ表示|-|月別グラフ|年間収支表|定期入力|"
         "予算設定|家計簿印刷|-|"
-        "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す|-|NET機能の保留データ");
+        "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す|-|NET機能の保留データ|-|"
+        "口座設定|口座残高");
     EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kTodayItem)->shortcut(),
               QKeySequence("Ctrl+T"));
     EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kExpenseOnlyItem)->shortcut(),
