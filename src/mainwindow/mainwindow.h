@@ -76,6 +76,7 @@ public:
     static constexpr const char* kRedoItem = "redo1";
     static constexpr const char* kHeldItem = "netheld1";
     static constexpr const char* kAccountsItem = "accounts1";
+    static constexpr const char* kBalancesItem = "balances1";
     static constexpr const char* kCalendarKey = "N11";
     static constexpr const char* kGraphKey = "N12";
     static constexpr const char* kCategoriesKey = "N16";
@@ -157,6 +158,8 @@ private:
     void EditRecurring();
     // 口座設定: the accounts; the page shows the 口座 column once there is a second one.
     void EditAccounts();
+    // 口座残高: each account's balance, its register, the balance counted.
+    void OpenAccountBalances();
     void ImportStatement();
     // Asks about the recurring entries due by today, and enters what the user chose.
     void OfferDueEntries();
