@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/textcodec.h"
 #include "reports/accountregister.h"
+#include "reports/cardbills.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -314,13 +315,17 @@ AccountRegisterDialog::AccountRegisterDialog(platform::Prompts& prompts, QWidget
     top->addWidget(title_, 1);
     top->addWidget(periodCaption);
     top->addWidget(period_);
+    bills_ = new QLabel(this);
+    bills_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table_, 1);
+    layout->addWidget(bills_);
     layout->addWidget(new QLabel(
         QStringLiteral("PageUp・PageDown で前後の期間、Enter でその日の家計簿を開きます。"), this));
     resize(780, 480);
-    platform::NameControls({{table_, kTable}, {period_, kPeriod}, {title_, kTitle}});
+    platform::NameControls(
+        {{table_, kTable}, {period_, kPeriod}, {title_, kTitle}, {bills_, kBills}});
     connect(period_, &QComboBox::currentIndexChanged, this, [this] {
         if (book_)
             Fill();
@@ -406,6 +411,33 @@ void AccountRegisterDialog::Fill() {
     }
     if (table_->rowCount() > 0)
         table_->setCurrentCell(table_->rowCount() - 1, 0);
+
+    // A card: the statements that closed in the period, what each asked and whether it was
+    // paid.
+    QStringList bills;
+    const ledger::Account* card = book_->accounts.Find(account_);
+    if (card != nullptr && card->IsCard()) {
+        try {
+            for (const reports::CardBillDue& bill : reports::CardBills(
+                     book_->store, book_->categories, book_->accounts, *balances_, *card, last_)) {
+                if (bill.statement.closing < first)
+                    continue;
+                QString state = QStringLiteral("未払い");
+                if (bill.recorded != nullptr)
+                    state = bill.recorded->outcome == ledger::CardBill::Outcome::Paid
+                                ? QStringLiteral("支払済")
+                                : QStringLiteral("見送り");
+                bills << QStringLiteral("%1締め %2（%3払い %4）")
+                             .arg(DateText(bill.statement.closing), Money(bill.amount),
+                                  DateText(bill.statement.due), state);
+            }
+        } catch (const ledger::FileError&) {
+            // The table above has said it.
+        }
+    }
+    bills_->setText(bills.isEmpty() ? QString()
+                                    : QStringLiteral("請求：") + bills.join(QStringLiteral("　")));
+    bills_->setVisible(!bills.isEmpty());
 }
 
 }  // namespace accounts

@@ -86,6 +86,7 @@ public:
     static constexpr const char* kTable = "registergrid";
     static constexpr const char* kPeriod = "registerperiod";
     static constexpr const char* kTitle = "registertitle";
+    static constexpr const char* kBills = "registerbills";
 
     AccountRegisterDialog(platform::Prompts& prompts, QWidget* parent = nullptr);
 
@@ -99,6 +100,7 @@ private:
 
     platform::Prompts& prompts_;
     QLabel* title_;
+    QLabel* bills_;  // a card's statements: each one's amount and whether it was paid
     QTableWidget* table_;
     QComboBox* period_;
 

@@ -160,6 +160,9 @@ private:
     void EditAccounts();
     // 口座残高: each account's balance, its register, the balance counted.
     void OpenAccountBalances();
+    // The card bills due by today that the book has not recorded: offered at start and after
+    // 口座設定, as the recurring entries are.
+    void OfferCardBills();
     void ImportStatement();
     // Asks about the recurring entries due by today, and enters what the user chose.
     void OfferDueEntries();

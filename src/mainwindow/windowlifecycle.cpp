@@ -81,6 +81,9 @@ bool MainWindow::FormCreate() {
     recurringDue_ = state_.book.recurring.NextDue();
     if (recurringDue_ && *recurringDue_ <= clock_.Today())
         QTimer::singleShot(0, this, [this] { OfferDueEntries(); });
+    // Then the card bills that fell due.
+    if (state_.book.accounts.Active())
+        QTimer::singleShot(0, this, [this] { OfferCardBills(); });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/accountbalanceswindow.h"
 #include "accounts/accounteditor.h"
 #include "accounts/accounttable.h"
+#include "accounts/cardbillsdialog.h"
 #include "ledger/cp932.h"
 #include "mainwindow/daymodel.h"
 #include "mainwindow/fixture.h"
@@ -206,6 +207,49 @@ TEST_F(AccountsTest, BalancesReconcileAndOpenTheRegister) {
     EXPECT_EQ(form->state().pageDate, (ledger::Date{2024, 3, 5}));
     EXPECT_EQ(grid().currentIndex().row(), 0);
     EXPECT_EQ(LabelText("labelaccounts"), "財布 ¥23,500　銀行 ¥80,000　カード ▲ ¥3,000");
+}
+
+// A card's bill due by today is proposed at start: booked as a transfer from the paying
+// account on its due day, recorded, and not proposed again; a bill not yet due waits.
+TEST_F(AccountsTest, ADueCardBillIsProposedOnceAtStart) {
+    WriteAccounts(
+        "account,1,財布,cash,0,,open,0,27,1,0,\r\n"
+        "account,2,銀行,bank,100000,,open,0,27,1,0,\r\n"
+        "account,3,カード,card,0,,open,15,10,1,2,\r\n");
+    // The statement closing on 15 January (paid 10 February) and the one closing on 15
+    // February (paid 10 March, after today, 5 March).
+    WriteMonth("202401", {"20240110,食費,,1000,,3", "20240112,食費,,-200,,3"});
+    WriteMonth("202402", {"20240201,食費,,5000,,3"});
+    std::vector<QString> seen;
+    prompts.dialogHandler = [&](QDialog& dialog) {
+        auto* bills = qobject_cast<accounts::CardBillsDialog*>(&dialog);
+        if (!bills)
+            return int(QDialog::Rejected);
+        auto* table = Child<QTableWidget>(bills, accounts::CardBillsDialog::kTable);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(row, c)->text();
+            seen.push_back(cells.join(' '));
+        }
+        testsupport::Click(bills, accounts::CardBillsDialog::kBookButton);
+        return int(bills->result());
+    };
+    ASSERT_TRUE(Start());
+    QApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<QString>{"カード 2024/1/15 2024/2/10 800 銀行"}));
+    EXPECT_EQ(MonthText("202402"),
+              "20240201,食費,,5000,,3\r\n20240210,振替,カード請求,800,,2,3\r\n");
+    EXPECT_NE(ledger::FromCp932(testsupport::ReadBytes(home / "accounts.dat"))
+                  .find("bill,3,20240115,paid"),
+              std::string::npos);
+    EXPECT_EQ(LabelText("labelaccounts"), "財布 ¥0　銀行 ¥99,200　カード ▲ ¥5,000");
+
+    seen.clear();
+    form.reset();
+    ASSERT_TRUE(Start());
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "ledger/cp932.h"
 #include "reports/cardbills.h"
+#include "ledger/cp932.h"
 
 #include "support/categories.h"
 #include "support/tempdir.h"
@@ -44,8 +44,7 @@ TEST(CardStatement, ClosesAndIsPaidOnTheCardsDays) {
         card.paymentMonths = c.months;
         const reports::CardStatement s = reports::StatementClosingIn(card, c.month);
         const std::string name = std::to_string(c.closingDay) + "/" + std::to_string(c.paymentDay) +
-                                 "/" + std::to_string(c.months) + " " +
-                                 ledger::Yyyymm(c.month);
+                                 "/" + std::to_string(c.months) + " " + ledger::Yyyymm(c.month);
         EXPECT_EQ(s.first, c.first) << name;
         EXPECT_EQ(s.closing, c.closing) << name;
         EXPECT_EQ(s.due, c.due) << name;
@@ -66,12 +65,12 @@ TEST(CardBills, AskThePeriodsPurchasesAndAreProposedOnce) {
     std::filesystem::create_directories(dir / "data");
     testsupport::WriteBytes(dir / "data" / "202402.csv",
                             "20240215," + food + ",,3000,,2\r\n" +  // the January statement
-                                "20240216," + food + ",,1000,,2\r\n" +
-                                "20240220," + food + ",,-200,,2\r\n");  // a refund
+                                "20240216," + food + ",,1000,,2\r\n" + "20240220," + food +
+                                ",,-200,,2\r\n");  // a refund
     testsupport::WriteBytes(dir / "data" / "202403.csv",
                             "20240310," + transfer + ",,3000,,1,2\r\n" +  // February's paid
-                                "20240315," + food + ",,500,,2\r\n" +
-                                "20240316," + food + ",,9999,,2\r\n");  // April's
+                                "20240315," + food + ",,500,,2\r\n" + "20240316," + food +
+                                ",,9999,,2\r\n");  // April's
     const ledger::MonthStore store(dir / "data");
     ledger::AccountBalances balances;
     const ledger::Account& card = accounts.Accounts()[1];
