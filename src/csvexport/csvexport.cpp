@@ -1,12 +1,16 @@
 #include "csvexport/csvexport.h"
 
 #include "ledger/amount.h"
+#include "ledger/cp932.h"
 #include "ledger/csvline.h"
 
 namespace csvexport {
 
 std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
-                                     const ledger::CategoryList& categories, ExportMode mode) {
+                                     const ledger::CategoryList& categories, ExportMode mode,
+                                     const ledger::AccountBook& accounts) {
+    const bool named = accounts.Active();
+    const std::string arrow = ledger::ToCp932("→");
     std::vector<std::string> out;
     out.reserve(lines.size());
     std::vector<std::string> fields;
@@ -24,6 +28,18 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
                 guarded = true;
             }
         }
+        if (named && fields.size() > 1) {
+            // The accounts by name, after the memo, in place of the numbers kept in the file.
+            const std::vector<std::string> more(
+                fields.size() > 5 ? fields.begin() + 5 : fields.end(), fields.end());
+            const ledger::EntryAccounts ids = ledger::AccountsOf(fields[1], more);
+            std::string name = accounts.NameOf(ids.account);
+            if (ledger::IsTransfer(fields[1]))
+                name += arrow + accounts.NameOf(ids.to);
+            fields.resize(5);
+            fields.push_back(ledger::SpreadsheetText(name));
+            guarded = true;
+        }
         auto field = [&](size_t k) { return k < fields.size() ? fields[k] : std::string(); };
         const int position = fields.size() > 1 ? categories.CategoryIndex(fields[1]) : -1;
         if (mode == ExportMode::SplitColumns) {
@@ -36,6 +52,8 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
                 row.insert(row.end(), {field(3), std::string()});
             }
             row.push_back(field(4));
+            if (named)
+                row.push_back(field(5));
             out.push_back(ledger::JoinLine(row));
             continue;
         }

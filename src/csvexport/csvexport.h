@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/accounts.h"
 #include "ledger/categorylist.h"
 
 #include <string>
@@ -18,8 +19,11 @@ enum class ExportMode {
 // two modes a line whose category is of the kind named gets "-" before its amount and is
 // joined again, every other line stays as it was read; in the third every line becomes
 // date, category, description, expense, income (or neither, then the amount in a column
-// of its own) and memo.
+// of its own) and memo. With `accounts` of a book that has a second account, every line ends
+// in its account's name (a transfer's "銀行→財布") instead of the numbers the month file
+// keeps; a book of one account exports as it always has.
 std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
-                                     const ledger::CategoryList& categories, ExportMode mode);
+                                     const ledger::CategoryList& categories, ExportMode mode,
+                                     const ledger::AccountBook& accounts = {});
 
 }  // namespace csvexport

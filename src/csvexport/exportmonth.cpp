@@ -9,7 +9,8 @@ namespace csvexport {
 
 ExportResult ExportMonth(QWidget& window, const ledger::AccountingMonth& span,
                          const std::vector<std::string>& lines,
-                         const ledger::CategoryList& categories, platform::Prompts& prompts) {
+                         const ledger::CategoryList& categories,
+                         const ledger::AccountBook& accounts, platform::Prompts& prompts) {
     CsvSaveDialog& options = platform::ChildOnFirstUse<CsvSaveDialog>(
         window, "saveform", [&] { return new CsvSaveDialog(prompts, &window); });
     const std::optional<ExportMode> mode =
@@ -17,7 +18,7 @@ ExportResult ExportMonth(QWidget& window, const ledger::AccountingMonth& span,
     if (!mode)
         return {};
     std::string bytes;
-    for (const std::string& line : ExportLines(lines, categories, *mode))
+    for (const std::string& line : ExportLines(lines, categories, *mode, accounts))
         bytes += line + "\r\n";
     return output::SaveCsvFile(
         window, prompts,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/accountingmonth.h"
+#include "ledger/accounts.h"
 #include "ledger/categorylist.h"
 #include "output/savecsvfile.h"
 
@@ -27,6 +28,7 @@ using ExportResult = output::CsvSaveResult;
 // reported with its path and the reason.
 ExportResult ExportMonth(QWidget& window, const ledger::AccountingMonth& span,
                          const std::vector<std::string>& lines,
-                         const ledger::CategoryList& categories, platform::Prompts& prompts);
+                         const ledger::CategoryList& categories,
+                         const ledger::AccountBook& accounts, platform::Prompts& prompts);
 
 }  // namespace csvexport

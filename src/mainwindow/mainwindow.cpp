@@ -303,7 +303,8 @@ void MainWindow::ExportCsv() {
     ledger::AccountingMonth span;
     std::vector<std::string> lines;
     if (page_->ReadPageMonth(span, lines))
-        csvexport::ExportMonth(*this, span, lines, state_.book.categories, prompts_);
+        csvexport::ExportMonth(*this, span, lines, state_.book.categories, state_.book.accounts,
+                               prompts_);
 }
 
 void MainWindow::ImportFromService() {

@@ -62,6 +62,28 @@ TEST(CsvExport, TheLayoutsLineByLine) {
         EXPECT_EQ(Export(c.stored, c.mode), c.written) << c.stored;
 }
 
+// A book with a second account ends each line in its account's name, a transfer's two; the
+// numbers the file keeps are not exported.
+TEST(CsvExport, ABookWithAccountsNamesThem) {
+    const ledger::AccountBook accounts = ledger::AccountBook::FromLines(
+        {ledger::ToCp932("account,1,財布,cash"), ledger::ToCp932("account,2,銀行,bank")});
+    const std::vector<std::string> lines = {ledger::ToCp932("20040305,食費,パン,300,"),
+                                            ledger::ToCp932("20040305,食費,,200,,2"),
+                                            ledger::ToCp932("20040306,振替,ATM,1000,,2,1")};
+    auto exported = [&](ExportMode mode) {
+        std::string text;
+        for (const std::string& line : csvexport::ExportLines(lines, Categories(), mode, accounts))
+            text += ledger::FromCp932(line) + "\n";
+        return text;
+    };
+    EXPECT_EQ(exported(ExportMode::ExpenseNegative),
+              "20040305,食費,パン,-300,,財布\n20040305,食費,,-200,,銀行\n"
+              "20040306,振替,ATM,1000,,銀行→財布\n");
+    EXPECT_EQ(exported(ExportMode::SplitColumns),
+              "20040305,食費,パン,300,,,財布\n20040305,食費,,200,,,銀行\n"
+              "20040306,振替,ATM,,,1000,,銀行→財布\n");
+}
+
 // By keyboard: the dialog opens on the checked layout and the arrows move the choice.
 TEST_F(MainFormTest, CsvOptionsByKeyboard) {
     ASSERT_TRUE(Start());
