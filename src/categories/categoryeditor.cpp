@@ -4,6 +4,7 @@
 
 #include "categories/categoryicons.h"
 #include "categories/iconpack.h"
+#include "ledger/accounts.h"
 #include "ledger/cp932.h"
 #include "ledger/fileerror.h"
 #include "ledger/textcompare.h"
@@ -228,6 +229,17 @@ bool CategoryEditor::AcceptEdit(const QModelIndex& index, const QString& text) {
         prompts_.Message(this, QStringLiteral("Vantrel"),
                          QStringLiteral("同じ名前の費目がすでにあります。変更は摘要されません。"),
                          Icon::Warning, Buttons::Ok);
+        table_->RefuseEdit(index);
+        return false;
+    }
+    // The transfers between accounts are written with this word; as a listed category they
+    // would count in every total.
+    if (column == CategoryModel::kName &&
+        text.trimmed() == platform::FromCp932(ledger::TransferCategory())) {
+        prompts_.Message(
+            this, QStringLiteral("Vantrel"),
+            QStringLiteral("「振替」は口座間の振替に使うため、費目の名前にできません。"),
+            Icon::Warning, Buttons::Ok);
         table_->RefuseEdit(index);
         return false;
     }
