@@ -5,6 +5,9 @@
 #include "paintonce.h"
 #include "synthetic.h"
 
+#include "accounts/accountbalanceswindow.h"
+#include "book/bookfiles.h"
+#include "ledger/accountbalances.h"
 #include "ledger/accountingmonth.h"
 #include "ledger/budget.h"
 #include "ledger/cp932.h"
@@ -18,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "reports/accountbook.h"
+#include "reports/accountregister.h"
 #include "reports/monthtally.h"
 #include "statement/statementimport.h"
 #include "yeartable/yeartablewindow.h"
@@ -46,11 +50,26 @@ public:
 // with today's month, under a closing day of 25.
 class Book {
 public:
-    explicit Book(int years) {
+    // With `accounts`, five accounts, and every entry kept in one of them in turn.
+    explicit Book(int years, bool accounts = false) {
         std::filesystem::copy_file(VANTREL_DEFAULT_SETTING_DAT, folder_.path() / "setting.dat");
         ledger::WriteFileAtomic(folder_.path() / "ini.ini", "[setting]\r\nsime=25\r\n",
                                 ledger::SyncMode::NoSync);
         synthetic::WriteDataFolder(folder_.path() / "data", kToday, years, kEntriesPerMonth);
+        if (!accounts)
+            return;
+        ledger::WriteLinesAtomic(
+            folder_.path() / "accounts.dat",
+            {"account,1,a,cash,10000", "account,2,b,bank,500000",
+             "account,3,c,card,0,,open,15,10,1,2", "account,4,d,emoney,0", "account,5,e,bank,0"},
+            ledger::SyncMode::NoSync);
+        int k = 0;
+        for (const auto& file : std::filesystem::directory_iterator(folder_.path() / "data")) {
+            std::vector<std::string> lines = ledger::ReadLines(file.path());
+            for (std::string& line : lines)
+                line += "," + std::to_string(1 + k++ % 5);
+            ledger::WriteLinesAtomic(file.path(), lines, ledger::SyncMode::NoSync);
+        }
     }
     const std::filesystem::path& program() const { return folder_.path(); }
     ledger::MonthStore store() const { return ledger::MonthStore(folder_.path() / "data"); }
@@ -59,11 +78,11 @@ private:
     synthetic::TempFolder folder_;
 };
 
-Book& BookOf(int years) {
-    static std::map<int, std::unique_ptr<Book>> books;
-    auto& book = books[years];
+Book& BookOf(int years, bool accounts = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Book>> books;
+    auto& book = books[{years, accounts}];
     if (!book)
-        book = std::make_unique<Book>(years);
+        book = std::make_unique<Book>(years, accounts);
     return *book;
 }
 
@@ -95,8 +114,9 @@ BENCHMARK(BM_StartMainWindow)
 
 // Leaving a day for the next through the window's own protocol: save, load, both totals.
 // Second argument 1: with budgets, whose 今月の残り予算 reads the accounting month once more.
+// Third argument 1: five accounts, each entry in one of them, every balance shown.
 void BM_PageChange(benchmark::State& state) {
-    const Book& book = BookOf(static_cast<int>(state.range(0)));
+    const Book& book = BookOf(static_cast<int>(state.range(0)), state.range(2) == 1);
     const ledger::ProgramFolders folders{book.program()};
     if (state.range(1) == 1) {
         ledger::BudgetBook budgets;
@@ -116,7 +136,52 @@ void BM_PageChange(benchmark::State& state) {
     }
     std::filesystem::remove(folders.BudgetFile());
 }
-BENCHMARK(BM_PageChange)->Args({1, 0})->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageChange)
+    ->Args({1, 0, 0})
+    ->Args({50, 0, 0})
+    ->Args({50, 1, 0})
+    ->Args({50, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// An account's register over ten years of the fifty-year book with five accounts (the
+// balances kept from an earlier look, as in the program).
+void BM_AccountRegisterTenYears(benchmark::State& state) {
+    const Book& book = BookOf(50, true);
+    const ledger::MonthStore store = book.store();
+    const ledger::CategoryList categories = synthetic::Categories();
+    const ledger::AccountBook accounts =
+        ledger::AccountBook::Load(ledger::ProgramFolders{book.program()}.AccountFile());
+    ledger::AccountBalances balances;
+    balances.At(store, categories, accounts, kToday);
+    const ledger::Date first = ledger::Date{kToday.year - 10, kToday.month, 1};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            reports::AccountRegister(store, categories, accounts, balances, 2, first, kToday));
+    }
+}
+BENCHMARK(BM_AccountRegisterTenYears)->Unit(benchmark::kMillisecond);
+
+// 口座残高 on the fifty-year book with five accounts: the balances, the month's flows, the
+// table and its first paint (the balances kept from the page, as in the program).
+void BM_OpenAccountBalances(benchmark::State& state) {
+    const Book& book = BookOf(50, true);
+    const ledger::ProgramFolders folders{book.program()};
+    book::Book open(folders);
+    book::OpenBook(open);
+    ledger::AccountBalances balances;
+    balances.At(open.store, open.categories, open.accounts, kToday);
+    benchsupport::PaintOnce prompts;
+    accounts::AccountBalancesWindow window(prompts);
+    for (auto _ : state) {
+        window.Run(
+            book::ReadingOf(open), balances, kToday,
+            [](const ledger::AccountBook&) { return std::optional<QString>(); },
+            [](const std::string&, bool, ledger::CategoryList&) {
+                return std::optional<QString>();
+            });
+    }
+}
+BENCHMARK(BM_OpenAccountBalances)->Unit(benchmark::kMillisecond);
 
 // One accepted edit on a day of a 3,000-line month, as the window takes it: the cell's new
 // amount, the day written to its month file (read, rewritten, fsync, rename) and both
