@@ -44,6 +44,7 @@ void PageSearch::Open() {
         return;
     try {
         index_ = SearchIndex::Build(dataFolder_);
+        index_->NameAccounts(model_.accounts());
     } catch (const ledger::FileError& e) {
         prompts_.Error(&window_,
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));

@@ -101,6 +101,14 @@ bool SearchIndex::Before(Span a, Span b) const {
     return order < 0 || (order == 0 && a.start < b.start);
 }
 
+void SearchIndex::NameAccounts(const ledger::AccountBook& accounts) {
+    accountNames_.clear();
+    if (!accounts.Active())
+        return;
+    for (const ledger::Account& a : accounts.Accounts())
+        accountNames_.emplace_back(ledger::SearchFold(a.name), a.id);
+}
+
 std::vector<SearchIndex::Span> SearchIndex::LinesHolding(std::string_view text) const {
     std::vector<Span> found;
     if (text.empty()) {
@@ -135,7 +143,34 @@ std::vector<SearchIndex::Span> SearchIndex::LinesHolding(std::string_view text) 
             found.push_back(next->line);
         from = end + 1;
     }
-    return found;
+    const std::string_view name(key);
+    const auto account = std::find_if(accountNames_.begin(), accountNames_.end(),
+                                      [&](const auto& named) { return named.first == name; });
+    if (account == accountNames_.end())
+        return found;
+    // The lines of that account, among those the text found, in the order of the bytes.
+    std::vector<std::string> fields;
+    std::vector<Span> all;
+    auto already = found.begin();
+    for (const FoldedLine& line : lines_) {
+        while (already != found.end() && already->start < line.line.start)
+            ++already;
+        const bool holds = already != found.end() && already->start == line.line.start;
+        bool ofAccount = false;
+        if (!holds && IsSearched(Text(line.line))) {
+            ledger::SplitLineInto(Text(line.line), fields);
+            if (fields.size() > 5) {
+                const ledger::EntryAccounts ids = ledger::AccountsOf(
+                    fields[1], std::vector<std::string>(fields.begin() + 5, fields.end()));
+                ofAccount = ids.account == account->second || ids.to == account->second;
+            } else if (fields.size() > 1) {
+                ofAccount = account->second == ledger::AccountBook::kFirstId;
+            }
+        }
+        if (holds || ofAccount)
+            all.push_back(line.line);
+    }
+    return all;
 }
 
 std::optional<size_t> SearchIndex::FindNext(const std::string& text) {

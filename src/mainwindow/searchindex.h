@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/accounts.h"
 #include "ledger/date.h"
 
 #include <cstddef>
@@ -25,6 +26,9 @@ public:
     explicit SearchIndex(const std::vector<std::string>& lines = {});
     // Adds the bytes of one more month file, as Build reads them.
     void AddFile(std::string_view bytes);
+    // With a book of several accounts, a text that is an account's name (as the search folds
+    // it) also finds every entry and transfer of that account: the files keep its number.
+    void NameAccounts(const ledger::AccountBook& accounts);
 
     // The next line holding `text` (CP932 bytes; letter case, the width of kana, letters and
     // digits do not count: ledger::SearchFold) after the line last jumped
@@ -75,8 +79,9 @@ private:
     std::string folded_;
     std::vector<FoldedLine> lines_;
     std::string lastText_;
-    std::vector<Span> matches_;     // the lines holding lastText_
-    std::optional<Span> position_;  // the line last jumped to
+    std::vector<Span> matches_;                              // the lines holding lastText_
+    std::vector<std::pair<std::string, int>> accountNames_;  // folded name, account
+    std::optional<Span> position_;                           // the line last jumped to
 };
 
 }  // namespace mainwindow

@@ -89,6 +89,34 @@ TEST(SearchIndex, FindsComeInTextOrderWithoutSortingFirst) {
     EXPECT_FALSE(index.FindNext("1,\n2"));
 }
 
+// An account's name finds its entries and transfers (the files keep its number), with the
+// lines that hold the name as text; a book of one account finds by text alone.
+TEST(SearchIndex, AnAccountsNameFindsItsEntries) {
+    const ledger::AccountBook accounts = ledger::AccountBook::FromLines(
+        {ledger::ToCp932("account,1,財布,cash"), ledger::ToCp932("account,2,Bank,bank")});
+    auto visit = [](mainwindow::SearchIndex& index, const std::string& text) {
+        std::vector<std::string_view> visited;
+        while (const std::optional<size_t> found = index.FindNext(text)) {
+            visited.push_back(index.Line(*found));
+            if (!index.JumpTo(*found))
+                break;
+        }
+        return visited;
+    };
+    const std::string transfer = "20240303," + ledger::TransferCategory() + ",,3,,1,2";
+    const std::string lines =
+        "20240301,x,,1,\r\n20240302,x,,2,,2\r\n" + transfer + "\r\n20240304,x,BANK,4,\r\n";
+    mainwindow::SearchIndex index;
+    index.AddFile(lines);
+    index.NameAccounts(accounts);
+    EXPECT_EQ(visit(index, "bank"),
+              (std::vector<std::string_view>{"20240302,x,,2,,2", transfer, "20240304,x,BANK,4,"}));
+    mainwindow::SearchIndex plain;
+    plain.AddFile(lines);
+    plain.NameAccounts(ledger::AccountBook::FromLines({ledger::ToCp932("account,2,Bank,bank")}));
+    EXPECT_EQ(visit(plain, "bank"), (std::vector<std::string_view>{"20240304,x,BANK,4,"}));
+}
+
 // What a card statement writes (half-width kana, full-width letters) is found by what a
 // person types, and the other way round; a voiced kana stays apart from its plain one.
 TEST(SearchIndex, KanaWidthLettersAndDigitsFold) {
