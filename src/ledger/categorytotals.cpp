@@ -1,5 +1,7 @@
 #include "categorytotals.h"
 
+#include "accounts.h"
+
 #include "csvline.h"
 #include "date.h"
 
@@ -28,7 +30,8 @@ std::vector<Amount> SumByCategory(const std::vector<std::string>& lines,
         category.assign(fields[1]);
         const auto found = positions.find(category);
         if (found == positions.end()) {
-            if (unlisted != nullptr && fields.size() > 3)
+            // A transfer between two accounts is money moved, not an entry of the book.
+            if (unlisted != nullptr && fields.size() > 3 && !IsTransfer(category))
                 *unlisted += AmountOrZero(fields[3]);
             continue;
         }

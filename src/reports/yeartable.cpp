@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace reports {
 namespace {
@@ -121,11 +122,38 @@ std::string YearTableCsv(const YearTable& table) {
     return out;
 }
 
+void AddAccountBalances(YearTable& table, const ledger::MonthStore& store,
+                        const ledger::CategoryList& categories, const ledger::AccountBook& accounts,
+                        ledger::AccountBalances& balances) {
+    if (!accounts.Active())
+        return;
+    std::array<std::map<int, ledger::Amount>, 12> ends;
+    for (size_t m = 0; m < 12; ++m)
+        ends[m] = balances.At(store, categories, accounts, table.spans[m].last);
+    for (const ledger::Account& account : accounts.Accounts()) {
+        YearRow row;
+        row.kind = Kind::AccountBalance;
+        row.account = account.id;
+        row.caption = Cp932("残高 ") + account.name;
+        ledger::Amount sum;
+        for (size_t m = 0; m < 12; ++m) {
+            row.months[m] = ledger::RoundToCents(ends[m].at(account.id));
+            sum += row.months[m];
+        }
+        row.total = row.months[11];
+        row.average = ledger::RoundToCents(ledger::Amount::FromRaw(sum.raw() / 12));
+        table.rows.push_back(row);
+    }
+}
+
 std::optional<EntryPlace> FirstEntryOf(const ledger::MonthStore& store,
                                        const ledger::CategoryList& categories,
                                        const ledger::ClosingDay& closing, const YearTable& table,
                                        int row, int column) {
     const YearRow& wanted = table.rows.at(static_cast<size_t>(row));
+    // A balance is no entry of its own.
+    if (wanted.kind == Kind::AccountBalance)
+        return std::nullopt;
     auto counts = [&](const std::string& category) {
         // Categories match by their exact bytes, as the tally counts them.
         const int position = wanted.kind == Kind::Category ? -1 : categories.ExactIndex(category);
@@ -139,7 +167,9 @@ std::optional<EntryPlace> FirstEntryOf(const ledger::MonthStore& store,
             case Kind::Balance:
                 return position >= 0;
             case Kind::Unlisted:
-                return position < 0;
+                return position < 0 && !ledger::IsTransfer(category);
+            case Kind::AccountBalance:
+                return false;
         }
         return false;
     };

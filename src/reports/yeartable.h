@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ledger/accountbalances.h"
 #include "ledger/accountingmonth.h"
+#include "ledger/accounts.h"
 #include "ledger/amount.h"
 #include "ledger/categorylist.h"
 #include "ledger/date.h"
@@ -16,9 +18,10 @@ namespace reports {
 
 // One row of the year table: twelve accounting months, their sum and their average.
 struct YearRow {
-    enum class Kind { Category, ExpenseTotal, IncomeTotal, Balance, Unlisted };
+    enum class Kind { Category, ExpenseTotal, IncomeTotal, Balance, Unlisted, AccountBalance };
     Kind kind = Kind::Category;
     int category = -1;    // the list position of a category row
+    int account = 0;      // the account of an account's balance row
     std::string caption;  // CP932
     std::array<ledger::Amount, 12> months{};
     ledger::Amount total;
@@ -49,6 +52,13 @@ constexpr int kYearTableColumns = 14;  // twelve months, 合計, 月平均
 YearTable BuildYearTable(const reports::MonthTally& tally, const ledger::CategoryList& categories,
                          const ledger::ClosingDay& closing, const ledger::Date& today,
                          const std::optional<ledger::Date>& firstEntry);
+
+// With a book of several accounts, a row per account after the others: its balance at the end
+// of each accounting month, at the year's end under 合計 and the months' mean under 月平均.
+// Throws ledger::FileError when a month file cannot be read.
+void AddAccountBalances(YearTable& table, const ledger::MonthStore& store,
+                        const ledger::CategoryList& categories, const ledger::AccountBook& accounts,
+                        ledger::AccountBalances& balances);
 
 // The table as a spreadsheet reads it: CP932, CR LF, a header row, then one row per table row;
 // amounts rounded to whole yen as shown, without separators, negatives with a minus sign.

@@ -190,6 +190,8 @@ void YearTableWindow::ShowYear(int year) {
             reports::TallyYear(book_->store, book_->categories, book_->closing, year);
         table_ = reports::BuildYearTable(tally, book_->categories, book_->closing, today_,
                                          book_->store.FirstEntryDate());
+        reports::AddAccountBalances(table_, book_->store, book_->categories, book_->accounts,
+                                    balances_);
     } catch (const ledger::FileError& e) {
         // The year shown stays; the user learns which file could not be read.
         prompts_.Error(this,
@@ -220,6 +222,9 @@ void YearTableWindow::FillTable() {
             if (IsSumRow(yearRow.kind)) {
                 item->setFont(bold);
                 item->setBackground(QColor(232, 238, 246));
+            } else if (yearRow.kind == reports::YearRow::Kind::AccountBalance) {
+                // A balance, not a sum of entries: set apart from the rows above.
+                item->setBackground(QColor(240, 240, 240));
             }
             if (table_.Cell(r, c).IsNegative())
                 item->setForeground(QColor(200, 30, 30));

@@ -55,6 +55,8 @@ private:
 
     platform::Prompts& prompts_;
     std::optional<book::Reading> book_;
+    // The accounts' balances, kept between years and openings.
+    ledger::AccountBalances balances_;
     ledger::Date today_;
     reports::YearTable table_;
     std::optional<reports::EntryPlace> chosen_;

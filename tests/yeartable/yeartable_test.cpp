@@ -133,3 +133,40 @@ TEST_F(MainFormTest, YearTableByKeyboardOpensTheEntryOfACell) {
 }
 
 }  // namespace
+
+namespace {
+
+// With accounts: a row per account with its balance at each accounting month's end, the
+// year's end under 合計; a transfer counts in no row of entries, 未登録の費目 included.
+TEST(YearTable, AccountsAddTheirMonthEndBalances) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    const ledger::CategoryList categories = testsupport::FoodAndSalary();
+    const ledger::AccountBook accounts =
+        ledger::AccountBook::FromLines({ledger::ToCp932("account,1,財布,cash,1000"),
+                                        ledger::ToCp932("account,2,銀行,bank,50000")});
+    testsupport::WriteBytes(dir / "data" / "202402.csv",
+                            ledger::ToCp932("20240210,振替,ATM,20000,,2,1\r\n"
+                                            "20240211,食費,,3000,\r\n20240212,謎,,7,\r\n"));
+    const ledger::MonthStore store(dir / "data");
+    const ledger::ClosingDay closing{};
+    const reports::MonthTally tally = reports::TallyYear(store, categories, closing, 2024);
+    reports::YearTable table =
+        reports::BuildYearTable(tally, categories, closing, {2024, 12, 31}, std::nullopt);
+    const size_t entryRows = table.rows.size();
+    ledger::AccountBalances balances;
+    reports::AddAccountBalances(table, store, categories, accounts, balances);
+    ASSERT_EQ(table.rows.size(), entryRows + 2);
+    const reports::YearRow& wallet = table.rows[entryRows];
+    const reports::YearRow& bank = table.rows[entryRows + 1];
+    EXPECT_EQ(ledger::FromCp932(wallet.caption), "残高 財布");
+    EXPECT_EQ(wallet.months[0], ledger::Amount::FromWhole(1000));
+    EXPECT_EQ(wallet.months[1], ledger::Amount::FromWhole(18000));
+    EXPECT_EQ(wallet.total, ledger::Amount::FromWhole(18000));
+    EXPECT_EQ(bank.months[1], ledger::Amount::FromWhole(30000));
+    const reports::YearRow& unlisted = table.rows[entryRows - 1];
+    ASSERT_EQ(unlisted.kind, reports::YearRow::Kind::Unlisted);
+    EXPECT_EQ(unlisted.months[1], ledger::Amount::FromWhole(7));
+}
+
+}  // namespace
