@@ -364,7 +364,8 @@ void MainWindow::PrintBook() {
     std::vector<std::string> lines;
     if (!page_->ReadPageMonth(span, lines))
         return;
-    printbook::PrintAccountBook(*this, lines, state_.book.categories, span.label, prompts_);
+    printbook::PrintAccountBook(*this, lines, state_.book.categories, state_.book.accounts,
+                                span.label, prompts_);
 }
 
 void MainWindow::ChangeClosingDay() {

@@ -24,11 +24,11 @@ output::PrintSheet AccountBookSheet(const reports::AccountBook& book) {
 }
 
 void PrintAccountBook(QWidget& window, const std::vector<std::string>& lines,
-                      const ledger::CategoryList& categories, const ledger::Date& label,
-                      platform::Prompts& prompts) {
+                      const ledger::CategoryList& categories, const ledger::AccountBook& accounts,
+                      const ledger::Date& label, platform::Prompts& prompts) {
     platform::ChildOnFirstUse<output::PrintWindow>(window, "printform", [&] {
         return new output::PrintWindow(prompts, &window);
-    }).Run(AccountBookSheet(reports::BuildAccountBook(lines, categories, label)));
+    }).Run(AccountBookSheet(reports::BuildAccountBook(lines, categories, label, accounts)));
 }
 
 }  // namespace printbook

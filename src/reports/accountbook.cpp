@@ -24,7 +24,9 @@ std::string PrintedDate(const std::string& field) {
 }  // namespace
 
 AccountBook BuildAccountBook(const std::vector<std::string>& lines,
-                             const ledger::CategoryList& categories, const ledger::Date& label) {
+                             const ledger::CategoryList& categories, const ledger::Date& label,
+                             const ledger::AccountBook& accounts) {
+    const bool named = accounts.Active();
     AccountBook book;
     char title[64];
     std::snprintf(title, sizeof title, "%04d年%02d月度の家計簿", label.year, label.month);
@@ -35,6 +37,31 @@ AccountBook BuildAccountBook(const std::vector<std::string>& lines,
         ledger::SplitLineInto(line, fields);
         AccountBook::Row row{};
         const int position = fields.size() >= 2 ? categories.CategoryIndex(fields[1]) : -1;
+        // Where the entry's money was: its account, a transfer's two.
+        std::string account;
+        if (named && fields.size() >= 2) {
+            const std::vector<std::string> more(
+                fields.size() > 5 ? fields.begin() + 5 : fields.end(), fields.end());
+            const ledger::EntryAccounts ids = ledger::AccountsOf(fields[1], more);
+            account = ledger::FromCp932(accounts.NameOf(ids.account));
+            if (ledger::IsTransfer(fields[1]))
+                account += "→" + ledger::FromCp932(accounts.NameOf(ids.to));
+        }
+        if (named && fields.size() >= 2 && ledger::IsTransfer(fields[1])) {
+            row[0] = PrintedDate(fields[0]);
+            row[1] = ledger::FromCp932(fields[1]);
+            if (fields.size() >= 3)
+                row[2] = ledger::FromCp932(fields[2]);
+            row[5] = "[" + account + " " +
+                     ledger::FormatNumber(
+                         fields.size() >= 4 ? ledger::AmountOrZero(fields[3]) : ledger::Amount(),
+                         "#,##0") +
+                     "]" +
+                     (fields.size() >= 5 && !fields[4].empty() ? " " + ledger::FromCp932(fields[4])
+                                                               : "");
+            book.rows.push_back(std::move(row));
+            continue;
+        }
         if (position < 0) {
             row[5] = "費目リストにない項目です";
             book.rows.push_back(std::move(row));
@@ -51,6 +78,8 @@ AccountBook BuildAccountBook(const std::vector<std::string>& lines,
         }
         if (fields.size() >= 5)
             row[5] = ledger::FromCp932(fields[4]);
+        if (named)
+            row[5] = "[" + account + "] " + row[5];
         book.rows.push_back(std::move(row));
     }
     book.rows.push_back({"合計", "", "", ledger::FormatNumber(book.expense, "#,##0"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/accounts.h"
 #include "ledger/amount.h"
 #include "ledger/categorylist.h"
 #include "ledger/date.h"
@@ -22,8 +23,12 @@ struct AccountBook {
 
 // Builds the book from the month's lines in the order ReadPeriodLines delivers them (CP932).
 // A line whose category is not in the list, or that has fewer than two fields, becomes a row
-// holding only "費目リストにない項目です" in メモ; an amount that is not a number prints 0.
+// holding only "費目リストにない項目です" in メモ; an amount that is not a number prints 0. With
+// `accounts` of a book that has a second account, メモ starts with each entry's account
+// ("[銀行] "), and a transfer prints as 振替 with its two accounts and its amount in neither
+// column: it is no expense and no income.
 AccountBook BuildAccountBook(const std::vector<std::string>& lines,
-                             const ledger::CategoryList& categories, const ledger::Date& label);
+                             const ledger::CategoryList& categories, const ledger::Date& label,
+                             const ledger::AccountBook& accounts = {});
 
 }  // namespace reports
