@@ -1,7 +1,6 @@
 #include "csvexport/csvexport.h"
 
 #include "ledger/amount.h"
-#include "ledger/cp932.h"
 #include "ledger/csvline.h"
 
 namespace csvexport {
@@ -10,7 +9,6 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
                                      const ledger::CategoryList& categories, ExportMode mode,
                                      const ledger::AccountBook& accounts) {
     const bool named = accounts.Active();
-    const std::string arrow = ledger::ToCp932("→");
     std::vector<std::string> out;
     out.reserve(lines.size());
     std::vector<std::string> fields;
@@ -32,10 +30,7 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
             // The accounts by name, after the memo, in place of the numbers kept in the file.
             const std::vector<std::string> more(
                 fields.size() > 5 ? fields.begin() + 5 : fields.end(), fields.end());
-            const ledger::EntryAccounts ids = ledger::AccountsOf(fields[1], more);
-            std::string name = accounts.NameOf(ids.account);
-            if (ledger::IsTransfer(fields[1]))
-                name += arrow + accounts.NameOf(ids.to);
+            const std::string name = ledger::EntryAccountNames(accounts, fields[1], more);
             fields.resize(5);
             fields.push_back(ledger::SpreadsheetText(name));
             guarded = true;

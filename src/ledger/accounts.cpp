@@ -286,6 +286,16 @@ EntryAccounts AccountsOf(std::string_view category, const std::vector<std::strin
     return accounts;
 }
 
+std::string EntryAccountNames(const AccountBook& accounts, std::string_view category,
+                              const std::vector<std::string>& more) {
+    static const std::string arrow = ToCp932("→");
+    const EntryAccounts ids = AccountsOf(category, more);
+    std::string names = accounts.NameOf(ids.account);
+    if (IsTransfer(category))
+        names += arrow + accounts.NameOf(ids.to);
+    return names;
+}
+
 void SetAccounts(std::vector<std::string>& more, std::string_view category,
                  const EntryAccounts& accounts) {
     const bool transfer = IsTransfer(category);

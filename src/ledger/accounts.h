@@ -125,6 +125,11 @@ struct EntryAccounts {
     int to = AccountBook::kFirstId;       // a transfer only: where it arrives
 };
 EntryAccounts AccountsOf(std::string_view category, const std::vector<std::string>& more);
+// The accounts of an entry by name (CP932), as the page, the export and the print show them:
+// the account, or for a transfer both joined by an arrow ("銀行→財布").
+std::string EntryAccountNames(const AccountBook& accounts, std::string_view category,
+                              const std::vector<std::string>& more);
+
 // Sets the fields after the fifth to name those accounts: nothing for an entry of the first
 // account (the line stays as an older version writes it), the account for another entry,
 // both for a transfer. Fields after those, written by another tool, are kept.

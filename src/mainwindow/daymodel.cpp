@@ -58,11 +58,8 @@ bool DayModel::IsTransferRow(int row) const {
 }
 
 QString DayModel::AccountText(const Row& row) const {
-    const ledger::EntryAccounts ids = ledger::AccountsOf(row.cells[kCategory].bytes, row.more);
-    const QString from = platform::FromCp932(accounts_.NameOf(ids.account));
-    if (!ledger::IsTransfer(row.cells[kCategory].bytes))
-        return from;
-    return from + kArrow + platform::FromCp932(accounts_.NameOf(ids.to));
+    return platform::FromCp932(
+        ledger::EntryAccountNames(accounts_, row.cells[kCategory].bytes, row.more));
 }
 
 QStringList DayModel::AccountChoices(int row) const {

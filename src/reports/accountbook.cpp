@@ -42,10 +42,7 @@ AccountBook BuildAccountBook(const std::vector<std::string>& lines,
         if (named && fields.size() >= 2) {
             const std::vector<std::string> more(
                 fields.size() > 5 ? fields.begin() + 5 : fields.end(), fields.end());
-            const ledger::EntryAccounts ids = ledger::AccountsOf(fields[1], more);
-            account = ledger::FromCp932(accounts.NameOf(ids.account));
-            if (ledger::IsTransfer(fields[1]))
-                account += "→" + ledger::FromCp932(accounts.NameOf(ids.to));
+            account = ledger::FromCp932(ledger::EntryAccountNames(accounts, fields[1], more));
         }
         if (named && fields.size() >= 2 && ledger::IsTransfer(fields[1])) {
             row[0] = PrintedDate(fields[0]);
