@@ -187,12 +187,13 @@ TEST_F(AccountsTest, BalancesReconcileAndOpenTheRegister) {
         return int(window->result());
     };
     Trigger(MainWindow::kBalancesItem);
-    EXPECT_EQ(seen, (std::vector<QString>{
-                        "財布 ¥23,800", "銀行 ¥80,000", "カード ▲ ¥3,000", "合計 ¥100,800",
-                        "財布 の帳簿の残高は ¥23,800、実際の残高との差額は ▲ ¥300 です。\n\n"
-                        "差額を「使途不明金」として 2024/3/5 に記帳しますか？",
-                        "¥23,500 2024/3/5", "銀行　2024/1/1〜2024/3/31　繰越 ¥100,000",
-                        "振替→財布 ¥80,000"}));
+    const QString question = QStringLiteral(
+        "財布 の帳簿の残高は ¥23,800、実際の残高との差額は ▲ ¥300 です。\n\n"
+        "差額を「使途不明金」として 2024/3/5 に記帳しますか？");
+    EXPECT_EQ(seen, (std::vector<QString>{"財布 ¥23,800", "銀行 ¥80,000", "カード ▲ ¥3,000",
+                                          "合計 ¥100,800", question, "¥23,500 2024/3/5",
+                                          "銀行　2024/1/1〜2024/3/31　繰越 ¥100,000",
+                                          "振替→財布 ¥80,000"}));
     EXPECT_EQ(MonthText("202403"),
               "20240302,食費,,1200,\r\n"
               "20240304,食費,,3000,,3\r\n"

@@ -61,7 +61,7 @@ TEST(CardBills, AskThePeriodsPurchasesAndAreProposedOnce) {
         "account,2," + ledger::ToCp932("カード") + ",card,0,,open,15,10,1,1,",
     });
     const std::string food = ledger::ToCp932("食費");
-    const std::string transfer = ledger::TransferCategory();
+    const std::string& transfer = ledger::TransferCategory();
     std::filesystem::create_directories(dir / "data");
     testsupport::WriteBytes(dir / "data" / "202402.csv",
                             "20240215," + food + ",,3000,,2\r\n" +  // the January statement

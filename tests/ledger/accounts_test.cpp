@@ -86,7 +86,7 @@ TEST(EntryAccounts, AreTheFieldsAfterTheMemo) {
         int to;
     };
     const std::string food = S("食費");
-    const std::string transfer = ledger::TransferCategory();
+    const std::string& transfer = ledger::TransferCategory();
     const std::vector<Case> cases = {
         {"none", food, {}, 1, 1},
         {"second", food, {"2"}, 2, 2},
@@ -120,7 +120,7 @@ TEST(EntryAccounts, AnOlderReaderCountsTheSame) {
     const ledger::CategoryList categories = testsupport::FoodAndSalary();
     const std::string food = S("食費");
     const std::string salary = S("給料");
-    const std::string transfer = ledger::TransferCategory();
+    const std::string& transfer = ledger::TransferCategory();
     const std::string withAccounts =
         "20240305," + food + ",,500,,2\r\n" + "20240305," + transfer + ",ATM,30000,,2,1\r\n" +
         "20240305," + salary + ",,250000,\r\n" + "20240306," + food + ",\"a b\",120,memo,3\r\n";

@@ -91,8 +91,8 @@ TEST_F(BackupTest, IconsAreBackedUpAndRestored) {
     EXPECT_EQ(ReadBytes(book.Icons() / "own.bmp"), "mine");
 }
 
-// The budgets, the recurring entries and the accounts travel with the book; a backup without them leaves the
-// book's own in place.
+// The budgets, the recurring entries and the accounts travel with the book; a backup without them
+// leaves the book's own in place.
 TEST_F(BackupTest, BudgetsAreBackedUpAndRestored) {
     const std::string budgets = "\x90\x48\x94\xef,40000\r\n202412,\x90\x48\x94\xef,60000\r\n";
     WriteBytes(book.BudgetFile(), budgets);
