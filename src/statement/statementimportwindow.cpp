@@ -12,6 +12,7 @@
 #include "platform/textcodec.h"
 #include "statement/statementformats.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -27,6 +28,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace statement {
 namespace {
@@ -210,7 +213,30 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
         connect(combo, &QComboBox::currentIndexChanged, this,
                 &StatementImportWindow::MappingChanged);
     connect(memoColumns_, &QListWidget::itemChanged, this, &StatementImportWindow::MappingChanged);
-    platform::DialogKeys::On(*this).Escape([this] { reject(); }).Enter([this] { Import(); });
+    // The keys of the preview: nothing is written by a stray key. Space checks or unchecks the
+    // current row, Enter edits its cell, and only Ctrl+Enter (or the button) imports, after
+    // saying what it will write.
+    platform::DialogKeys::On(*this).Escape([this] { reject(); });
+    platform::DialogKeys::On(*table_)
+        .Key(Qt::Key_Space,
+             [this] {
+                 if (QTableWidgetItem* check = table_->item(table_->currentRow(), kDate))
+                     check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                             : Qt::Checked);
+             })
+        .Enter([this] {
+            if (table_->currentIndex().isValid())
+                table_->edit(table_->currentIndex());
+        });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* importKey = new QAction(this);
+        importKey->setShortcut(keys);
+        importKey->setShortcutContext(Qt::WindowShortcut);
+        connect(importKey, &QAction::triggered, this, &StatementImportWindow::Import);
+        addAction(importKey);
+    }
+    importButton_->setToolTip(QStringLiteral("取り込む (Ctrl+Enter)"));
 }
 
 std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
@@ -250,7 +276,11 @@ std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
         return std::nullopt;
     if (QWidget* p = parentWidget())
         move(p->geometry().center() - rect().center());
-    importButton_->setFocus();
+    // The keyboard starts in the preview, on its first row: not on 取り込む, where Space
+    // would write every row at once.
+    table_->setFocus();
+    if (table_->rowCount() > 0)
+        table_->setCurrentCell(0, kDate);
     prompts_.RunDialog(*this);
     return result_;
 }
@@ -504,6 +534,32 @@ void StatementImportWindow::Import() {
     if (std::none_of(preview_.rows.begin(), preview_.rows.end(),
                      [](const PreviewRow& row) { return row.checked; })) {
         prompts_.Error(this, QStringLiteral("取り込む行がありません。"));
+        return;
+    }
+    // Once, with what will be written where: "8行を取り込みます（11月 5行、12月 3行）".
+    std::map<int, int> byMonth;
+    int checked = 0;
+    for (const PreviewRow& row : preview_.rows) {
+        if (!row.checked)
+            continue;
+        ++checked;
+        ++byMonth[row.date.year * 100 + row.date.month];
+    }
+    QStringList months;
+    const bool years =
+        !byMonth.empty() && byMonth.begin()->first / 100 != byMonth.rbegin()->first / 100;
+    for (const auto& [yyyymm, count] : byMonth) {
+        months << (years ? QStringLiteral("%1年%2月 %3行").arg(yyyymm / 100).arg(yyyymm % 100)
+                         : QStringLiteral("%1月 %2行").arg(yyyymm % 100))
+                      .arg(count);
+    }
+    if (prompts_.Message(this, QStringLiteral("明細取込"),
+                         QStringLiteral("%1行を取り込みます（%2）。よろしいですか？")
+                             .arg(checked)
+                             .arg(months.join(QStringLiteral("、"))),
+                         platform::Prompts::Icon::Question,
+                         platform::Prompts::Buttons::YesNo) != platform::Prompts::Answer::Yes) {
+        table_->setFocus();
         return;
     }
     ImportResult result;

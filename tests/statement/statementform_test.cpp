@@ -40,13 +40,26 @@ TEST_F(MainFormTest, CardStatementImportedByKeyboard) {
         }
         seen << Child<QLabel>(window, "previewsummary")->text();
         table->item(2, 1)->setText("趣味・娯楽");  // 書店: the user's own choice
-        QTest::keyClick(window, Qt::Key_Return);   // 取り込む
+        // Space on the first row unchecks it and checks it again; Enter edits, never imports.
+        EXPECT_EQ(QApplication::focusWidget() == table || window->focusWidget() == table, true);
+        EXPECT_EQ(table->currentRow(), 0);
+        table->setCurrentCell(1, 0);
+        QTest::keyClick(table, Qt::Key_Space);
+        seen << (table->item(1, 0)->checkState() == Qt::Checked ? "✓" : "□");
+        QTest::keyClick(table, Qt::Key_Space);
+        QTest::keyClick(table, Qt::Key_Return);
+        seen << QString::number(prompts.shown.size());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : table,
+                        Qt::Key_Escape);
+        testsupport::Click(window, "importButton");  // 取り込む (Ctrl+Enter), asked once
+        seen << prompts.shown.at(prompts.shown.size() - 2).text;
         return int(window->result());
     };
     Trigger("statement1");
     EXPECT_EQ(seen, (QStringList{"2024/02/20 交通費 300 重複", "2024/03/01 食費 2480  ✓",
                                  "2024/03/05 食費 1200  ✓",
-                                 "3行（重複 1行）　読めない行: 5行目（日付を読めません）"}));
+                                 "3行（重複 1行）　読めない行: 5行目（日付を読めません）", "□", "0",
+                                 "2行を取り込みます（3月 2行）。よろしいですか？"}));
     EXPECT_EQ(MonthText("202403"),
               "20240301,食費,スーパー,2480,卵\r\n20240305,趣味・娯楽,書店,1200,\r\n");
     EXPECT_EQ(prompts.shown.back().text,
