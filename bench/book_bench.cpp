@@ -291,23 +291,29 @@ BENCHMARK(BM_OpenYearTable)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 // descriptions those the book uses.
 std::string CardStatement(int rows) {
     std::string text = "利用日,利用店名,利用金額,備考\r\n";
-    const char* shops[] = {"スーパー", "コンビニ", "ドラッグストア", "電車", "書店", "カフェ 駅前"};
+    const char* shops[] = {"スーパー", "コンビニ", "ドラッグストア", "電車", "書店", "カフェ 駅前",
+                           "ｽｰﾊﾟｰ",    "ATM",      "JCBカード"};
     for (int k = 0; k < rows; ++k) {
         const ledger::Date d = kToday.AddDays(-(k * 365L / rows));
         text += std::to_string(d.year) + "/" + std::to_string(d.month) + "/" +
-                std::to_string(d.day) + "," + shops[k % 6] + ",\"" + std::to_string(1 + k % 9) +
+                std::to_string(d.day) + "," + shops[k % 9] + ",\"" + std::to_string(1 + k % 9) +
                 "," + std::to_string(100 + k % 900) + "\",\r\n";
     }
     return text;
 }
 
 // 明細取込's preview of a 10,000-row statement: read, mapped, categories proposed from three
-// years of the book, duplicates looked up in the months it spans.
+// years of the book, exact doubles looked up in the months it spans. Second argument 1: as
+// the window does in a book of five accounts, a bank statement with the doubles a few days
+// off, the refunds' purchases and the transfers its words name.
 void BM_StatementPreview(benchmark::State& state) {
-    const Book& book = BookOf(static_cast<int>(state.range(0)));
+    const bool accounts = state.range(1) == 1;
+    const Book& book = BookOf(static_cast<int>(state.range(0)), accounts);
     const std::string bytes = CardStatement(10000);
     const ledger::MonthStore store = book.store();
     const ledger::CategoryList categories = synthetic::Categories();
+    const ledger::AccountBook accountBook =
+        ledger::AccountBook::Load(ledger::ProgramFolders{book.program()}.AccountFile());
     for (auto _ : state) {
         auto read = statement::ReadStatement(bytes);
         const auto& table = std::get<statement::StatementTable>(read);
@@ -316,11 +322,24 @@ void BM_StatementPreview(benchmark::State& state) {
         statement::KnownRows known;
         const auto span = statement::SpanOf(table, mapping);
         known.AddBook(store, span->first, span->second);
+        statement::BookEntries entries;
+        if (accounts) {
+            entries = statement::BookEntries::Read(store, span->first.AddMonths(-3),
+                                                   span->second.AddDays(statement::kDoubleDays));
+        }
         benchmark::DoNotOptimize(
-            statement::BuildPreview(table, mapping, categories, history, known, {0, 0}));
+            statement::BuildPreview(table, mapping,
+                                    {.categories = categories,
+                                     .history = history,
+                                     .known = known,
+                                     .defaults = {0, 0},
+                                     .learnt = nullptr,
+                                     .accounts = accounts ? &accountBook : nullptr,
+                                     .account = 2,
+                                     .entries = accounts ? &entries : nullptr}));
     }
 }
-BENCHMARK(BM_StatementPreview)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementPreview)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond);
 
 // 取り込む: 1,000 rows over twelve months appended to a copy of the book's data, durably.
 void BM_StatementImport1000Rows(benchmark::State& state) {
@@ -328,8 +347,11 @@ void BM_StatementImport1000Rows(benchmark::State& state) {
     const std::string bytes = CardStatement(1000);
     auto read = statement::ReadStatement(bytes);
     const auto& table = std::get<statement::StatementTable>(read);
+    const statement::CategoryHistory history;
+    const statement::KnownRows known;
     const statement::Preview preview = statement::BuildPreview(
-        table, statement::GuessMapping(table, categories), categories, {}, {}, {0, 0});
+        table, statement::GuessMapping(table, categories),
+        {.categories = categories, .history = history, .known = known, .defaults = {0, 0}});
     for (auto _ : state) {
         state.PauseTiming();
         synthetic::TempFolder folder;

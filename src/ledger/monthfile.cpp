@@ -162,6 +162,18 @@ int MonthStore::AppendToDay(const Date& date, const std::vector<DayRow>& rows,
 
 int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
                              bool skipIdentical) const {
+    std::map<Date, std::vector<DayEntry>> entries;
+    for (const auto& [date, rows] : days) {
+        std::vector<DayEntry>& day = entries[date];
+        day.reserve(rows.size());
+        for (const DayRow& row : rows)
+            day.push_back(DayEntry{row, {}, {}});
+    }
+    return AppendEntriesToDays(entries, skipIdentical);
+}
+
+int MonthStore::AppendEntriesToDays(const std::map<Date, std::vector<DayEntry>>& days,
+                                    bool skipIdentical) const {
     int added = 0;
     std::string scratch;
     std::vector<std::string> fields;
@@ -216,17 +228,18 @@ int MonthStore::AppendToDays(const std::map<Date, std::vector<DayRow>>& days,
             }
             // As in AppendToDay: each row the day held matches one identical row at most.
             std::vector<bool> matched(present.size(), false);
-            for (const DayRow& row : it->second) {
+            for (const DayEntry& entry : it->second) {
                 if (skipIdentical) {
                     size_t k = 0;
-                    while (k < present.size() && (matched[k] || present[k] != row))
+                    while (k < present.size() && (matched[k] || present[k] != entry.cells))
                         ++k;
                     if (k < present.size()) {
                         matched[k] = true;
                         continue;
                     }
                 }
-                const std::optional<std::string> line = EntryLine(key, DayEntry{row, {}, {}});
+                const std::optional<std::string> line =
+                    EntryLine(key, DayEntry{entry.cells, {}, entry.more});
                 if (!line)
                     continue;
                 bytes.append(*line).append("\r\n");

@@ -88,6 +88,10 @@ public:
     // durably): the bytes are those of AppendToDay day after day in date order. A month
     // that cannot be written throws FileError; the months before it stay written.
     int AppendToDays(const std::map<Date, std::vector<DayRow>>& days, bool skipIdentical) const;
+    // The same with whole entries: the fields after the fifth (an entry's accounts) are
+    // written too. Identical means the same four cells.
+    int AppendEntriesToDays(const std::map<Date, std::vector<DayEntry>>& days,
+                            bool skipIdentical) const;
 
     // Every change written from now on is recorded in `journal` first (before its month
     // file), so that it can be undone. Copies of the store share the journal.

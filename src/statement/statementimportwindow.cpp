@@ -13,7 +13,6 @@
 #include "statement/statementformats.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,7 +34,7 @@
 namespace statement {
 namespace {
 
-enum Column { kDate, kCategory, kDescription, kAmount, kKind, kMemo, kState, kColumns };
+enum Column { kDate, kCategory, kDescription, kAmount, kKind, kOther, kMemo, kState, kColumns };
 
 QString DateText(const ledger::Date& d) {
     return QStringLiteral("%1/%2/%3")
@@ -43,18 +43,21 @@ QString DateText(const ledger::Date& d) {
         .arg(d.day, 2, 10, QLatin1Char('0'));
 }
 
-// The 費目 cells are picked from the category list.
+// The 費目 cells are picked from the category list (with 振替 when the book has accounts),
+// the 相手口座 cells from the accounts.
 class CategoryDelegate : public QStyledItemDelegate {
 public:
-    CategoryDelegate(QStringList names, QObject* parent)
-        : QStyledItemDelegate(parent), names_(std::move(names)) {}
-    void SetNames(QStringList names) { names_ = std::move(names); }
+    explicit CategoryDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+    void SetNames(QStringList names, QStringList accounts) {
+        names_ = std::move(names);
+        accounts_ = std::move(accounts);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (index.column() != kCategory)
+        if (index.column() != kCategory && index.column() != kOther)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* combo = new QComboBox(parent);
-        combo->addItems(names_);
+        combo->addItems(index.column() == kCategory ? names_ : accounts_);
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -75,16 +78,34 @@ public:
 
 private:
     QStringList names_;
+    QStringList accounts_;
 };
 
+// "2列目 利用日: 2026/11/5, 2026/11/7 …": the column's heading and its first values, so that
+// a column is picked by what it holds.
 QString ColumnCaption(const StatementTable& t, int c) {
-    const QString cell =
-        t.header && static_cast<size_t>(c) < t.headerCells.size()
-            ? QString::fromStdString(t.headerCells[static_cast<size_t>(c)]).trimmed()
-            : (!t.rows.empty() && static_cast<size_t>(c) < t.rows.front().size()
-                   ? QString::fromStdString(t.rows.front()[static_cast<size_t>(c)]).trimmed()
-                   : QString());
-    return QStringLiteral("%1列目: %2").arg(c + 1).arg(cell.left(16));
+    const auto column = static_cast<size_t>(c);
+    QString caption = QStringLiteral("%1列目").arg(c + 1);
+    if (t.header && column < t.headerCells.size()) {
+        const QString heading = QString::fromStdString(t.headerCells[column]).trimmed();
+        if (!heading.isEmpty())
+            caption += QLatin1Char(' ') + heading.left(12);
+    }
+    QStringList samples;
+    for (size_t r = 0; r < t.rows.size() && samples.size() < 3; ++r) {
+        if (column < t.rows[r].size()) {
+            const QString cell = QString::fromStdString(t.rows[r][column]).trimmed();
+            if (!cell.isEmpty())
+                samples << cell.left(14);
+        }
+    }
+    if (!samples.isEmpty())
+        caption += QStringLiteral(": ") + samples.join(QStringLiteral(", ")) + QStringLiteral(" …");
+    return caption;
+}
+
+QString Money(ledger::Amount amount) {
+    return QString::fromStdString(ledger::FormatNumber(amount, "#,##0"));
 }
 
 }  // namespace
@@ -102,7 +123,13 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
     separator_ = new QComboBox(this);
     separator_->addItems(
         {QStringLiteral("自動"), QStringLiteral("カンマ"), QStringLiteral("タブ")});
-    header_ = new QCheckBox(QStringLiteral("1行目は見出し"), this);
+    header_ = new QSpinBox(this);
+    header_->setRange(0, 999);
+    header_->setSpecialValueText(QStringLiteral("なし"));
+    header_->setToolTip(QStringLiteral("見出しの行（それより前の行はとばします）"));
+    accountLabel_ = new QLabel(QStringLiteral("口座"), this);
+    account_ = new QComboBox(this);
+    balanceColumn_ = new QComboBox(this);
     dateColumn_ = new QComboBox(this);
     textColumn_ = new QComboBox(this);
     amountColumn_ = new QComboBox(this);
@@ -119,8 +146,8 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
     table_ = new QTableWidget(0, kColumns, this);
     table_->setHorizontalHeaderLabels({QStringLiteral("日付"), QStringLiteral("費目"),
                                        QStringLiteral("摘要"), QStringLiteral("金額"),
-                                       QStringLiteral("区分"), QStringLiteral("メモ"),
-                                       QStringLiteral("状態")});
+                                       QStringLiteral("区分"), QStringLiteral("相手口座"),
+                                       QStringLiteral("メモ"), QStringLiteral("状態")});
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(22);
     table_->setTabKeyNavigation(false);
@@ -132,9 +159,10 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
                                  {kDescription, 170},
                                  {kAmount, 90},
                                  {kKind, 44},
+                                 {kOther, 90},
                                  {kMemo, 140}})
         table_->setColumnWidth(column, width);
-    table_->setItemDelegate(new CategoryDelegate({}, table_));
+    table_->setItemDelegate(new CategoryDelegate(table_));
     summary_ = new QLabel(this);
     summary_->setWordWrap(true);
     importButton_ = new QPushButton(QStringLiteral("取り込む"), this);
@@ -150,26 +178,32 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
     file->addWidget(encoding_);
     file->addWidget(new QLabel(QStringLiteral("区切り"), this));
     file->addWidget(separator_);
+    auto* headerLabel = new QLabel(QStringLiteral("見出しの行"), this);
+    headerLabel->setBuddy(header_);
+    file->addWidget(headerLabel);
     file->addWidget(header_);
+    accountLabel_->setBuddy(account_);
+    file->addWidget(accountLabel_);
+    file->addWidget(account_);
     auto* columns = new QGridLayout;
     const std::pair<const char16_t*, QWidget*> cells[] = {
-        {u"日付", dateColumn_},
-        {u"摘要", textColumn_},
-        {u"金額", amountColumn_},
-        {u"出金", outColumn_},
-        {u"入金", inColumn_},
-        {u"費目", categoryColumn_},
-        {u"符号", sign_},
-        {u"支出の既定", expenseDefault_},
+        {u"日付", dateColumn_},          {u"摘要", textColumn_}, {u"金額", amountColumn_},
+        {u"出金", outColumn_},           {u"入金", inColumn_},   {u"費目", categoryColumn_},
+        {u"残高", balanceColumn_},       {u"符号", sign_},       {u"支出の既定", expenseDefault_},
         {u"収入の既定", incomeDefault_},
     };
-    for (int k = 0; k < 9; ++k) {
-        columns->addWidget(new QLabel(QString::fromUtf16(cells[k].first), this), k / 3,
-                           (k % 3) * 2);
-        columns->addWidget(cells[k].second, k / 3, (k % 3) * 2 + 1);
+    for (int k = 0; k < 10; ++k) {
+        auto* label = new QLabel(QString::fromUtf16(cells[k].first), this);
+        label->setBuddy(cells[k].second);
+        columns->addWidget(label, k / 4, (k % 4) * 2);
+        columns->addWidget(cells[k].second, k / 4, (k % 4) * 2 + 1);
     }
-    columns->addWidget(new QLabel(QStringLiteral("メモ"), this), 0, 6);
-    columns->addWidget(memoColumns_, 0, 7, 3, 1);
+    for (int c = 1; c < 8; c += 2)
+        columns->setColumnStretch(c, 1);
+    auto* memoLabel = new QLabel(QStringLiteral("メモ"), this);
+    memoLabel->setBuddy(memoColumns_);
+    columns->addWidget(memoLabel, 2, 4);
+    columns->addWidget(memoColumns_, 2, 5, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(summary_, 1);
     buttons->addWidget(importButton_);
@@ -187,6 +221,8 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
         {encoding_, "encoding"},
         {separator_, "separator"},
         {header_, "headerLine"},
+        {account_, "statementAccount"},
+        {balanceColumn_, "balanceColumn"},
         {dateColumn_, "dateColumn"},
         {textColumn_, "descriptionColumn"},
         {amountColumn_, "amountColumn"},
@@ -207,12 +243,21 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
     for (QComboBox* combo : {encoding_, separator_})
         connect(combo, &QComboBox::currentIndexChanged, this, &StatementImportWindow::ReadAgain);
-    connect(header_, &QCheckBox::toggled, this, &StatementImportWindow::ReadAgain);
-    for (QComboBox* combo : {dateColumn_, textColumn_, amountColumn_, outColumn_, inColumn_,
-                             categoryColumn_, sign_, expenseDefault_, incomeDefault_})
+    connect(header_, &QSpinBox::valueChanged, this, &StatementImportWindow::ReadAgain);
+    for (QComboBox* combo :
+         {dateColumn_, textColumn_, amountColumn_, outColumn_, inColumn_, categoryColumn_,
+          balanceColumn_, sign_, expenseDefault_, incomeDefault_, account_})
         connect(combo, &QComboBox::currentIndexChanged, this,
                 &StatementImportWindow::MappingChanged);
     connect(memoColumns_, &QListWidget::itemChanged, this, &StatementImportWindow::MappingChanged);
+    // A row checked or unchecked changes what the balance column is compared with.
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (filling_ || item->column() != kDate ||
+            static_cast<size_t>(item->row()) >= preview_.rows.size())
+            return;
+        preview_.rows[static_cast<size_t>(item->row())].checked = item->checkState() == Qt::Checked;
+        ShowSummary();
+    });
     // The keys of the preview: nothing is written by a stray key. Space checks or unchecks the
     // current row, Enter edits its cell, and only Ctrl+Enter (or the button) imports, after
     // saying what it will write.
@@ -249,6 +294,7 @@ std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
     history_.reset();
     try {
         imports_ = ImportBook::Load(importFile_);
+        learnt_ = imports_.Learnt();
     } catch (const ledger::FileError& e) {
         prompts_.Error(parentWidget(),
                        platform::FileErrorText(QStringLiteral("import.dat を読み込めません。"), e));
@@ -263,7 +309,25 @@ std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
         names << name;
         (book_->categories.IsIncome(k) ? incomeDefault_ : expenseDefault_)->addItem(name, k);
     }
-    static_cast<CategoryDelegate*>(table_->itemDelegate())->SetNames(names);
+    incomeDefault_->setCurrentIndex(
+        std::max(0, incomeDefault_->findData(DefaultIncome(book_->categories))));
+    // The accounts a statement can be of, and a transfer's other side.
+    account_->clear();
+    QStringList accountNames;
+    if (AccountsActive()) {
+        names << platform::FromCp932(ledger::TransferCategory());
+        for (const ledger::Account& a : book_->accounts.Accounts()) {
+            if (a.closed)
+                continue;
+            account_->addItem(platform::FromCp932(a.name), a.id);
+            accountNames << platform::FromCp932(a.name);
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{accountLabel_, account_})
+        w->setVisible(AccountsActive());
+    table_->setColumnHidden(kOther, !AccountsActive());
+    static_cast<CategoryDelegate*>(table_->itemDelegate())->SetNames(names, accountNames);
+    balances_ = ledger::AccountBalances();
     filling_ = false;
     // The file first: a statement of a known bank is then one Enter away.
     bytes_.clear();
@@ -328,9 +392,12 @@ void StatementImportWindow::OpenStatement(const QString& path) {
     const std::optional<ImportBook::Remembered> remembered =
         imports_.Find(ImportBook::KeyOf(statement_));
     if (remembered) {
-        if (remembered->encoding != Encoding::Auto || remembered->separator != Separator::Auto) {
-            auto again =
-                ReadStatement(bytes_, {remembered->encoding, remembered->separator, std::nullopt});
+        if (remembered->encoding != Encoding::Auto || remembered->separator != Separator::Auto ||
+            remembered->headerLine >= 0) {
+            auto again = ReadStatement(
+                bytes_, {remembered->encoding, remembered->separator,
+                         remembered->headerLine >= 0 ? std::optional(remembered->headerLine)
+                                                     : std::nullopt});
             if (auto* table = std::get_if<StatementTable>(&again))
                 statement_ = std::move(*table);
         }
@@ -338,15 +405,23 @@ void StatementImportWindow::OpenStatement(const QString& path) {
     } else {
         mapping_ = GuessMapping(statement_, book_->categories);
     }
+    headerByHand_ = remembered && remembered->headerLine >= 0;
     FillMappingControls();
+    filling_ = true;
     if (remembered) {
-        filling_ = true;
         expenseDefault_->setCurrentIndex(
             std::max(0, expenseDefault_->findData(remembered->defaults.expense)));
         incomeDefault_->setCurrentIndex(
             std::max(0, incomeDefault_->findData(remembered->defaults.income)));
-        filling_ = false;
     }
+    if (AccountsActive()) {
+        const int proposed = remembered && book_->accounts.Find(remembered->account)
+                                 ? remembered->account
+                                 : ProposeAccount(statement_, mapping_, book_->accounts,
+                                                  QFileInfo(path).fileName().toStdString());
+        account_->setCurrentIndex(std::max(0, account_->findData(proposed)));
+    }
+    filling_ = false;
     BuildRows();
 }
 
@@ -354,11 +429,12 @@ void StatementImportWindow::FillMappingControls() {
     filling_ = true;
     encoding_->setCurrentIndex(static_cast<int>(statement_.encoding));
     separator_->setCurrentIndex(static_cast<int>(statement_.separator));
-    header_->setChecked(statement_.header);
+    header_->setValue(statement_.headerLine);
     const std::pair<QComboBox*, int> roles[] = {
-        {dateColumn_, mapping_.date},     {textColumn_, mapping_.description},
-        {amountColumn_, mapping_.amount}, {outColumn_, mapping_.withdrawal},
-        {inColumn_, mapping_.deposit},    {categoryColumn_, mapping_.category},
+        {dateColumn_, mapping_.date},       {textColumn_, mapping_.description},
+        {amountColumn_, mapping_.amount},   {outColumn_, mapping_.withdrawal},
+        {inColumn_, mapping_.deposit},      {categoryColumn_, mapping_.category},
+        {balanceColumn_, mapping_.balance},
     };
     for (const auto& [combo, column] : roles) {
         combo->clear();
@@ -385,15 +461,19 @@ void StatementImportWindow::ReadAgain() {
     ReadOptions options;
     options.encoding = static_cast<Encoding>(encoding_->currentIndex());
     options.separator = static_cast<Separator>(separator_->currentIndex());
-    options.header = header_->isChecked();
+    // The header is found again unless the user moved it.
+    headerByHand_ = headerByHand_ || header_->value() != statement_.headerLine;
+    if (headerByHand_)
+        options.headerLine = header_->value();
     auto read = ReadStatement(bytes_, options);
     if (auto* why = std::get_if<std::string>(&read)) {
         prompts_.Error(this, QString::fromStdString(*why));
         return;
     }
     const int columnsBefore = statement_.columns;
+    const int headerBefore = statement_.headerLine;
     statement_ = std::get<StatementTable>(std::move(read));
-    if (statement_.columns != columnsBefore)
+    if (statement_.columns != columnsBefore || statement_.headerLine != headerBefore)
         mapping_ = GuessMapping(statement_, book_->categories);
     FillMappingControls();
     BuildRows();
@@ -408,6 +488,7 @@ void StatementImportWindow::MappingChanged() {
     mapping_.withdrawal = outColumn_->currentData().toInt();
     mapping_.deposit = inColumn_->currentData().toInt();
     mapping_.category = categoryColumn_->currentData().toInt();
+    mapping_.balance = balanceColumn_->currentData().toInt();
     mapping_.memo.clear();
     for (int c = 0; c < memoColumns_->count(); ++c) {
         if (memoColumns_->item(c)->checkState() == Qt::Checked)
@@ -417,8 +498,13 @@ void StatementImportWindow::MappingChanged() {
     BuildRows();
 }
 
+bool StatementImportWindow::AccountsActive() const {
+    return book_ && book_->accounts.Active();
+}
+
 void StatementImportWindow::BuildRows() {
     preview_ = Preview{};
+    gap_.reset();
     if (!mapping_.Usable()) {
         FillTable();
         summary_->setText(QStringLiteral("日付と金額（または出金・入金）の列を選んでください。"));
@@ -428,12 +514,27 @@ void StatementImportWindow::BuildRows() {
         if (!history_)
             history_ = CategoryHistory::FromBook(book_->store, book_->categories, today_);
         KnownRows known;
-        if (const auto span = SpanOf(statement_, mapping_))
+        BookEntries entries;
+        if (const auto span = SpanOf(statement_, mapping_)) {
             known.AddBook(book_->store, span->first, span->second);
+            // The days around the statement's for doubles a few days off, and the months
+            // before it for the purchase a refund returns.
+            entries = BookEntries::Read(book_->store, span->first.AddMonths(-3),
+                                        span->second.AddDays(kDoubleDays));
+        }
         imports_.AddTo(known);
-        preview_ = BuildPreview(
-            statement_, mapping_, book_->categories, *history_, known,
-            {expenseDefault_->currentData().toInt(), incomeDefault_->currentData().toInt()});
+        const int account =
+            AccountsActive() ? account_->currentData().toInt() : ledger::AccountBook::kFirstId;
+        preview_ = BuildPreview(statement_, mapping_,
+                                {.categories = book_->categories,
+                                 .history = *history_,
+                                 .known = known,
+                                 .defaults = {expenseDefault_->currentData().toInt(),
+                                              incomeDefault_->currentData().toInt()},
+                                 .learnt = &learnt_,
+                                 .accounts = AccountsActive() ? &book_->accounts : nullptr,
+                                 .account = account,
+                                 .entries = &entries});
     } catch (const ledger::FileError& e) {
         prompts_.Error(this,
                        platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));
@@ -442,10 +543,14 @@ void StatementImportWindow::BuildRows() {
 }
 
 void StatementImportWindow::FillTable() {
+    filling_ = true;
     table_->setUpdatesEnabled(false);
     table_->clearContents();
     table_->setRowCount(static_cast<int>(preview_.rows.size()));
-    int duplicates = 0;
+    const auto readOnly = [](QTableWidgetItem* item) {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        return item;
+    };
     for (int r = 0; r < table_->rowCount(); ++r) {
         const PreviewRow& row = preview_.rows[static_cast<size_t>(r)];
         const int position = book_ ? book_->categories.CategoryIndex(row.category) : -1;
@@ -459,38 +564,106 @@ void StatementImportWindow::FillTable() {
         auto* amount = new QTableWidgetItem(QString::fromStdString(row.amount));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table_->setItem(r, kAmount, amount);
-        auto* kind = new QTableWidgetItem(position >= 0 && book_->categories.IsIncome(position)
-                                              ? QStringLiteral("収入")
-                                              : QStringLiteral("支出"));
-        kind->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        table_->setItem(r, kKind, kind);
+        const bool transfer = ledger::IsTransfer(row.category);
+        const QString kind =
+            transfer ? (row.in ? QStringLiteral("振替入") : QStringLiteral("振替出"))
+            : position >= 0 && book_->categories.IsIncome(position) ? QStringLiteral("収入")
+            : row.amount.starts_with('-')                           ? QStringLiteral("返金")
+                                                                    : QStringLiteral("支出");
+        table_->setItem(r, kKind, readOnly(new QTableWidgetItem(kind)));
+        table_->setItem(
+            r, kOther,
+            new QTableWidgetItem(row.other ? platform::FromCp932(book_->accounts.NameOf(row.other))
+                                           : QString()));
         table_->setItem(r, kMemo, new QTableWidgetItem(platform::FromCp932(row.memo)));
-        auto* state = new QTableWidgetItem(row.duplicate ? QStringLiteral("重複") : QString());
-        state->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        QString stateText;
         if (row.duplicate)
+            stateText = QStringLiteral("重複");
+        else if (!row.match.empty())
+            stateText = QStringLiteral("重複の可能性: ") + platform::FromCp932(row.match);
+        auto* state = readOnly(new QTableWidgetItem(stateText));
+        state->setToolTip(stateText);
+        if (!stateText.isEmpty())
             state->setForeground(QColor(200, 30, 30));
         table_->setItem(r, kState, state);
-        duplicates += row.duplicate ? 1 : 0;
     }
     table_->setUpdatesEnabled(true);
     if (table_->rowCount() > 0)
         table_->setCurrentCell(0, kDate);
-    QString text = QStringLiteral("%1行（重複 %2行）").arg(preview_.rows.size()).arg(duplicates);
-    if (!preview_.unreadable.empty()) {
-        QStringList lines;
-        for (size_t k = 0; k < preview_.unreadable.size() && k < 8; ++k) {
-            lines << QStringLiteral("%1行目（%2）")
-                         .arg(preview_.unreadable[k].line)
-                         .arg(QString::fromStdString(preview_.unreadable[k].reason));
-        }
-        if (preview_.unreadable.size() > 8)
-            lines << QStringLiteral("ほか%1行").arg(preview_.unreadable.size() - 8);
-        text += QStringLiteral("　読めない行: ") + lines.join(QStringLiteral("、"));
+    filling_ = false;
+    ShowSummary();
+}
+
+void StatementImportWindow::ShowSummary() {
+    if (!mapping_.Usable())
+        return;
+    int duplicates = 0;
+    int possible = 0;
+    int transfers = 0;
+    for (const PreviewRow& row : preview_.rows) {
+        duplicates += row.duplicate ? 1 : 0;
+        possible += row.match.empty() ? 0 : 1;
+        transfers += ledger::IsTransfer(row.category) ? 1 : 0;
     }
+    QStringList counts;
+    for (const auto& [caption, count] : {std::pair{QStringLiteral("重複"), duplicates},
+                                         {QStringLiteral("重複の可能性"), possible},
+                                         {QStringLiteral("振替"), transfers}}) {
+        if (count > 0)
+            counts << QStringLiteral("%1 %2行").arg(caption).arg(count);
+    }
+    QString text = QStringLiteral("%1行").arg(preview_.rows.size());
+    if (!counts.isEmpty())
+        text += QStringLiteral("（%1）").arg(counts.join(QStringLiteral("、")));
+    // The balance column against the book, with the rows as they are checked now.
+    gap_.reset();
+    const int account = AccountsActive() ? account_->currentData().toInt() : 0;
+    if (mapping_.balance >= 0 && account > 0) {
+        try {
+            gap_ = FirstBalanceGap(preview_, book_->categories, [&](const ledger::Date& d) {
+                const std::map<int, ledger::Amount> at =
+                    balances_.At(book_->store, book_->categories, book_->accounts, d);
+                const auto found = at.find(account);
+                return found == at.end() ? ledger::Amount() : found->second;
+            });
+        } catch (const ledger::FileError& e) {
+            prompts_.Error(this,
+                           platform::FileErrorText(QStringLiteral("データを読み込めません。"), e));
+        }
+        if (gap_) {
+            const PreviewRow& row = preview_.rows[gap_->row];
+            text += QStringLiteral(
+                        "\n残高が合いません: %1（明細の%2行目）明細 %3円、取込後の帳簿 "
+                        "%4円、差 %5円")
+                        .arg(DateText(row.date))
+                        .arg(row.line)
+                        .arg(Money(gap_->statement))
+                        .arg(Money(gap_->book))
+                        .arg(Money(gap_->statement - gap_->book));
+        } else {
+            text += QStringLiteral("\n残高は帳簿と合っています。");
+        }
+    }
+    QStringList skipped;
+    if (!statement_.skippedLines.empty()) {
+        skipped << QStringLiteral("%1–%2行目（見出しの前）")
+                       .arg(statement_.skippedLines.front())
+                       .arg(statement_.skippedLines.back());
+    }
+    for (size_t k = 0; k < preview_.unreadable.size() && k < 8; ++k) {
+        skipped << QStringLiteral("%1行目（%2）")
+                       .arg(preview_.unreadable[k].line)
+                       .arg(QString::fromStdString(preview_.unreadable[k].reason));
+    }
+    if (preview_.unreadable.size() > 8)
+        skipped << QStringLiteral("ほか%1行").arg(preview_.unreadable.size() - 8);
+    if (!skipped.isEmpty())
+        text += QStringLiteral("\nとばす行: ") + skipped.join(QStringLiteral("、"));
     summary_->setText(text);
 }
 
 bool StatementImportWindow::TakeEdits() {
+    const QString transferName = platform::FromCp932(ledger::TransferCategory());
     for (int r = 0; r < table_->rowCount(); ++r) {
         PreviewRow& row = preview_.rows[static_cast<size_t>(r)];
         row.checked = table_->item(r, kDate)->checkState() == Qt::Checked;
@@ -507,14 +680,32 @@ bool StatementImportWindow::TakeEdits() {
             return refuse(kDate, QStringLiteral("日付を読めません"));
         const std::optional<std::string> amount =
             ParseStatementAmount(table_->item(r, kAmount)->text().toStdString());
-        if (!amount || amount->front() == '-')
-            return refuse(kAmount, QStringLiteral("金額は0以上の数字で入力してください"));
-        try {
-            const std::string category = platform::ToCp932(table_->item(r, kCategory)->text());
-            const int position = book_->categories.CategoryIndex(category);
-            if (position < 0)
+        if (!amount)
+            return refuse(kAmount, QStringLiteral("金額を数字で入力してください"));
+        const bool transfer = table_->item(r, kCategory)->text() == transferName;
+        if (transfer && AccountsActive()) {
+            // A transfer moves a positive amount between the statement's account and another.
+            const ledger::Account* other =
+                book_->accounts.FindByName(platform::ToCp932(table_->item(r, kOther)->text()));
+            if (!other || other->id == account_->currentData().toInt())
+                return refuse(kOther, QStringLiteral("振替の相手口座を選んでください"));
+            if (amount->front() == '-')
+                return refuse(kAmount, QStringLiteral("振替の金額は0以上の数字で入力してください"));
+            row.category = ledger::TransferCategory();
+            row.other = other->id;
+        } else {
+            try {
+                const std::string category = platform::ToCp932(table_->item(r, kCategory)->text());
+                const int position = book_->categories.CategoryIndex(category);
+                if (position < 0)
+                    return refuse(kCategory, QStringLiteral("費目リストにない費目です"));
+                row.category = book_->categories.Name(position);
+                row.other = 0;
+            } catch (const ledger::Cp932Error&) {
                 return refuse(kCategory, QStringLiteral("費目リストにない費目です"));
-            row.category = book_->categories.Name(position);
+            }
+        }
+        try {
             row.description = platform::ToCp932(table_->item(r, kDescription)->text());
             row.memo = platform::ToCp932(table_->item(r, kMemo)->text());
         } catch (const ledger::Cp932Error&) {
@@ -564,18 +755,23 @@ void StatementImportWindow::Import() {
     }
     ImportResult result;
     try {
-        result = ImportRows(book_->store, preview_, imports_);
+        result = ImportRows(
+            book_->store, preview_, imports_, AccountsActive() ? &book_->accounts : nullptr,
+            AccountsActive() ? account_->currentData().toInt() : ledger::AccountBook::kFirstId);
     } catch (const ledger::FileError& e) {
         prompts_.Error(this, platform::FileErrorText(QStringLiteral("取り込めませんでした。"), e));
         result_ = ImportResult{};  // days written before the failure are on the page
         return;
     }
     result_ = result;
-    imports_.Remember(ImportBook::KeyOf(statement_), {mapping_,
-                                                      statement_.encoding,
-                                                      statement_.separator,
-                                                      {expenseDefault_->currentData().toInt(),
-                                                       incomeDefault_->currentData().toInt()}});
+    imports_.Remember(
+        ImportBook::KeyOf(statement_),
+        {mapping_,
+         statement_.encoding,
+         statement_.separator,
+         {expenseDefault_->currentData().toInt(), incomeDefault_->currentData().toInt()},
+         AccountsActive() ? account_->currentData().toInt() : 0,
+         headerByHand_ ? statement_.headerLine : -1});
     QString text =
         QStringLiteral("%1行を取り込みました。\n重複としてとばした行: %2行\n読めない行: %3行")
             .arg(result.imported)

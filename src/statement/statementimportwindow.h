@@ -6,17 +6,18 @@
 #include <QString>
 
 #include "book/book.h"
+#include "ledger/accountbalances.h"
 #include "statement/statementimport.h"
 
 #include <filesystem>
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace platform {
@@ -27,9 +28,10 @@ namespace statement {
 
 // 明細取込: a bank's or card's CSV statement into the book. The file is chosen (the
 // encoding, separator and header line detected, each can be changed), its columns mapped
-// (remembered per header line in import.dat), every row previewed with its proposed 費目 and
-// 重複 marks, every cell editable, and 取り込む appends the checked rows to their days.
-// Enter imports, Escape closes.
+// (remembered per header line in import.dat), every row previewed with its proposed 費目 or
+// transfer and its 重複 marks, every cell editable, and 取り込む (Ctrl+Enter) appends the
+// checked rows to their days after one question. In a book with a second account the
+// statement is an account's, and a balance column is checked against the book. Escape closes.
 class StatementImportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -51,16 +53,22 @@ private:
     void FillMappingControls();
     void BuildRows();
     void FillTable();
+    // The counts, the lines skipped and where the balance column parts from the book.
+    void ShowSummary();
+    bool AccountsActive() const;
     void Import();  // 取り込む
     // The preview as the user left it: cells edited, rows unchecked. False (the user told)
     // when an edited cell is not valid.
     bool TakeEdits();
 
-    QLineEdit* path_;            // statementpath
-    QPushButton* choose_;        // chooseFile: 参照...
-    QComboBox* encoding_;        // encoding
-    QComboBox* separator_;       // separator
-    QCheckBox* header_;          // headerLine
+    QLineEdit* path_;       // statementpath
+    QPushButton* choose_;   // chooseFile: 参照...
+    QComboBox* encoding_;   // encoding
+    QComboBox* separator_;  // separator
+    QSpinBox* header_;      // headerLine: 見出しの行 (0: なし)
+    QLabel* accountLabel_;
+    QComboBox* account_;         // statementAccount: the account the statement is of
+    QComboBox* balanceColumn_;   // balanceColumn
     QComboBox* dateColumn_;      // dateColumn
     QComboBox* textColumn_;      // descriptionColumn
     QComboBox* amountColumn_;    // amountColumn
@@ -86,8 +94,12 @@ private:
     ColumnMapping mapping_;
     Preview preview_;
     std::optional<CategoryHistory> history_;
+    LearntChoices learnt_;
+    ledger::AccountBalances balances_;
+    std::optional<BalanceGap> gap_;
     std::optional<ImportResult> result_;
     bool filling_ = false;
+    bool headerByHand_ = false;  // 見出しの行 set by the user (remembered with the mapping)
 };
 
 }  // namespace statement

@@ -9,6 +9,9 @@
 namespace statement {
 namespace {
 
+// How far down a bank's title lines may push the header.
+constexpr int kHeaderSearchLines = 30;
+
 bool ValidUtf8(std::string_view s, bool& nonAscii) {
     nonAscii = false;
     for (size_t i = 0; i < s.size();) {
@@ -156,21 +159,44 @@ std::variant<StatementTable, std::string> ReadStatement(std::string_view bytes,
         rows.push_back(SplitCells(line, separator));
         table.columns = std::max(table.columns, static_cast<int>(rows.back().size()));
     }
-    // A header line holds no date; the rows after it do.
-    if (options.header) {
-        table.header = *options.header;
-    } else {
-        const auto hasDate = [](const std::vector<std::string>& row) {
-            return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
-                return ParseStatementDate(cell).has_value();
+    // The header: where the user put it, else the first line among the first ones that names
+    // a date column and is followed by a dated line, else a first line without a date.
+    const auto hasDate = [](const std::vector<std::string>& row) {
+        return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
+            return ParseStatementDate(cell).has_value();
+        });
+    };
+    std::optional<size_t> headerRow;
+    if (options.headerLine) {
+        if (*options.headerLine > 0) {
+            const auto at = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+                return line.first >= *options.headerLine;
             });
-        };
-        table.header = !hasDate(rows.front()) && (rows.size() == 1 || hasDate(rows[1]));
+            if (at != lines.end())
+                headerRow = static_cast<size_t>(at - lines.begin());
+        }
+    } else {
+        for (size_t k = 0; k + 1 < rows.size() && lines[k].first <= kHeaderSearchLines; ++k) {
+            if (!hasDate(rows[k]) && std::any_of(rows[k].begin(), rows[k].end(), IsDateHeading) &&
+                hasDate(rows[k + 1])) {
+                headerRow = k;
+                break;
+            }
+        }
+        if (!headerRow && !hasDate(rows.front()) && (rows.size() == 1 || hasDate(rows[1])))
+            headerRow = 0;
     }
     size_t start = 0;
-    if (table.header) {
-        table.headerCells = std::move(rows.front());
-        start = 1;
+    if (headerRow) {
+        table.header = true;
+        table.headerLine = lines[*headerRow].first;
+        table.headerCells = std::move(rows[*headerRow]);
+        for (size_t k = 0; k < *headerRow; ++k) {
+            table.skippedLines.push_back(lines[k].first);
+            for (const std::string& cell : rows[k])
+                table.titleText += cell + " ";
+        }
+        start = *headerRow + 1;
     }
     if (rows.size() - start > kMaxStatementRows)
         return std::string("明細の行が多すぎます（10万行まで）。");
@@ -179,6 +205,17 @@ std::variant<StatementTable, std::string> ReadStatement(std::string_view bytes,
         table.lineNumbers.push_back(lines[k].first);
     }
     return table;
+}
+
+bool IsDateHeading(std::string_view utf8) {
+    std::string lower(utf8);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* word : {"日付", "利用日", "取引日", "年月日", "date"}) {
+        if (lower.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace statement

@@ -21,6 +21,15 @@ ledger::CategoryList Categories() {
         {{"食費"}, {"日用品"}, {"交通費"}, {"給料", true}, {"その他収入", true}});
 }
 
+// The preview against the categories, a history and the rows known, as before accounts.
+Preview PreviewOf(const StatementTable& table, const ColumnMapping& mapping,
+                  const ledger::CategoryList& categories, const CategoryHistory& history,
+                  const KnownRows& known, Defaults defaults) {
+    return BuildPreview(
+        table, mapping,
+        {.categories = categories, .history = history, .known = known, .defaults = defaults});
+}
+
 StatementTable Read(const std::string& bytes, const ReadOptions& options = {}) {
     auto result = ReadStatement(bytes, options);
     EXPECT_TRUE(std::holds_alternative<StatementTable>(result))
@@ -102,7 +111,7 @@ TEST(StatementReader, DetectsEncodingSeparatorAndHeader) {
     EXPECT_EQ(t.encoding, Encoding::Cp932);
     EXPECT_EQ(t.rows[0][1], "コンビニ");
     // What the user sets wins over what is detected.
-    t = Read(ToCp932("2024/12/02,コンビニ,300\r\n"), {Encoding::Cp932, Separator::Tab, false});
+    t = Read(ToCp932("2024/12/02,コンビニ,300\r\n"), {Encoding::Cp932, Separator::Tab, 0});
     EXPECT_EQ(t.separator, Separator::Tab);
     EXPECT_EQ(t.rows[0].size(), 1u);
 }
@@ -172,7 +181,7 @@ TEST_F(StatementBookTest, BankStatementOverThreeMonths) {
     KnownRows known;
     known.AddBook(store, {2024, 10, 1}, {2024, 12, 31});
     ImportBook imports;
-    Preview p = BuildPreview(table, mapping, categories, history, known, {0, 4});
+    Preview p = PreviewOf(table, mapping, categories, history, known, {0, 4});
     ASSERT_EQ(p.rows.size(), 4u);
     ASSERT_EQ(p.unreadable.size(), 2u);
     EXPECT_EQ(p.unreadable[0].line, 5);
@@ -202,7 +211,7 @@ TEST_F(StatementBookTest, BankStatementOverThreeMonths) {
     KnownRows again;
     again.AddBook(store, {2024, 10, 1}, {2024, 12, 31});
     ImportBook::Load(dir / "import.dat").AddTo(again);
-    p = BuildPreview(table, mapping, categories, history, again, {0, 4});
+    p = PreviewOf(table, mapping, categories, history, again, {0, 4});
     for (const PreviewRow& row : p.rows)
         EXPECT_TRUE(row.duplicate) << row.line;
 }
@@ -214,10 +223,11 @@ TEST_F(StatementBookTest, CardStatementAndItsRememberedMapping) {
     ColumnMapping mapping = GuessMapping(table, categories);
     EXPECT_EQ(mapping.amount, 2);
     EXPECT_TRUE(mapping.positiveIsExpense);
-    const Preview p = BuildPreview(table, mapping, categories, {}, {}, {2, 3});
+    const Preview p = PreviewOf(table, mapping, categories, {}, {}, {2, 3});
     EXPECT_EQ(ledger::FromCp932(p.rows[0].category), "交通費");
-    EXPECT_EQ(ledger::FromCp932(p.rows[1].category), "給料");  // a refund counts as income
-    EXPECT_EQ(p.rows[1].amount, "500");
+    // Money back on a card is a refund, an expense that lowers spending, not a salary.
+    EXPECT_EQ(ledger::FromCp932(p.rows[1].category), "交通費");
+    EXPECT_EQ(p.rows[1].amount, "-500");
 
     ImportBook book = ImportBook::FromLines({"# kept", "done,20240101,1,x"});
     mapping.memo = {0, 1};
@@ -246,7 +256,7 @@ TEST_F(StatementBookTest, OwnExportRoundTripsInEveryLayout) {
         const StatementTable table = Read(bytes);
         EXPECT_FALSE(table.header);
         const Preview p =
-            BuildPreview(table, GuessMapping(table, categories), categories, {}, {}, {0, 4});
+            PreviewOf(table, GuessMapping(table, categories), categories, {}, {}, {0, 4});
         ASSERT_EQ(p.rows.size(), 2u) << static_cast<int>(mode);
         std::vector<std::string> back;
         for (const PreviewRow& row : p.rows) {

@@ -35,7 +35,7 @@ TEST_F(MainFormTest, CardStatementImportedByKeyboard) {
         auto* table = Child<QTableWidget>(window, "previewgrid");
         for (int r = 0; r < table->rowCount(); ++r) {
             seen << table->item(r, 0)->text() + " " + table->item(r, 1)->text() + " " +
-                        table->item(r, 3)->text() + " " + table->item(r, 6)->text() +
+                        table->item(r, 3)->text() + " " + table->item(r, 7)->text() +
                         (table->item(r, 0)->checkState() == Qt::Checked ? " ✓" : "");
         }
         seen << Child<QLabel>(window, "previewsummary")->text();
@@ -58,7 +58,7 @@ TEST_F(MainFormTest, CardStatementImportedByKeyboard) {
     Trigger("statement1");
     EXPECT_EQ(seen, (QStringList{"2024/02/20 交通費 300 重複", "2024/03/01 食費 2480  ✓",
                                  "2024/03/05 食費 1200  ✓",
-                                 "3行（重複 1行）　読めない行: 5行目（日付を読めません）", "□", "0",
+                                 "3行（重複 1行）\nとばす行: 5行目（日付を読めません）", "□", "0",
                                  "2行を取り込みます（3月 2行）。よろしいですか？"}));
     EXPECT_EQ(MonthText("202403"),
               "20240301,食費,スーパー,2480,卵\r\n20240305,趣味・娯楽,書店,1200,\r\n");
@@ -78,8 +78,8 @@ TEST_F(MainFormTest, CardStatementImportedByKeyboard) {
             return int(QDialog::Rejected);
         auto* table = Child<QTableWidget>(window, "previewgrid");
         for (int r = 0; r < table->rowCount(); ++r)
-            seen << table->item(r, 1)->text() + " " + table->item(r, 5)->text() + " " +
-                        table->item(r, 6)->text();
+            seen << table->item(r, 1)->text() + " " + table->item(r, 6)->text() + " " +
+                        table->item(r, 7)->text();
         Child<QPushButton>(window, "closeButton")->click();
         return int(QDialog::Rejected);
     };
