@@ -457,11 +457,11 @@ void MarkPossibleDoubles(Preview& preview, const BookEntries& entries, const Pre
         const std::vector<size_t>* same = candidates(row);
         if (!same)
             continue;
-        const int day = ledger::DateNumber(row.date);
+        const long day = row.date.ToDays();
         std::optional<size_t> best;
-        int bestDistance = kDoubleDays + 1;
+        long bestDistance = kDoubleDays + 1;
         for (size_t k : *same) {
-            const int distance = std::abs(ledger::DateNumber(all[k].date) - day);
+            const long distance = std::abs(all[k].date.ToDays() - day);
             if (!claimed[k] && distance < bestDistance) {
                 best = k;
                 bestDistance = distance;
@@ -472,6 +472,7 @@ void MarkPossibleDoubles(Preview& preview, const BookEntries& entries, const Pre
         claimed[*best] = true;
         const BookEntries::Entry& e = all[*best];
         row.match = Slashed(e.date) + " " + e.category;
+        row.matchDate = e.date;
         if (ledger::IsTransfer(e.category) && book.accounts) {
             row.match += " " + book.accounts->NameOf(e.accounts.account) + arrow +
                          book.accounts->NameOf(e.accounts.to);
@@ -665,8 +666,12 @@ std::optional<BalanceGap> FirstBalanceGap(
         const PreviewRow& row = rows[k];
         if (row.balance && (!newestFirst || !closing.count(row.date)))
             closing[row.date] = k;
-        if (row.checked)
+        if (row.checked) {
             added[row.date] += ChangeOf(row, categories);
+        } else if (row.matchDate && *row.matchDate != row.date) {
+            added[row.date] += ChangeOf(row, categories);
+            added[*row.matchDate] -= ChangeOf(row, categories);
+        }
     }
     ledger::Amount importedSoFar;
     auto next = added.begin();

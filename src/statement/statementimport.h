@@ -98,7 +98,8 @@ struct PreviewRow {
     // A possible double: an entry of the book with the same amount a few days off, as
     // "2026/11/25 給料 給与" (CP932); empty for none.
     std::string match;
-    std::optional<std::string> balance;  // the statement's balance after the row, plain
+    std::optional<ledger::Date> matchDate;  // that entry's day
+    std::optional<std::string> balance;     // the statement's balance after the row, plain
     bool checked = true;
     // What was proposed, so that a correction made in the preview can be learnt.
     std::string proposedCategory;
@@ -213,7 +214,9 @@ struct BalanceGap {
     ledger::Amount book;
 };
 // `bookAt(date)`: the account's balance at the end of the date, before the import. Days are
-// taken in date order, whichever order the statement lists them in.
+// taken in date order, whichever order the statement lists them in. A possible double left
+// unchecked counts on the statement's day rather than its entry's, so that a salary the book
+// holds a day later than the bank is no gap.
 std::optional<BalanceGap> FirstBalanceGap(
     const Preview& preview, const ledger::CategoryList& categories,
     const std::function<ledger::Amount(const ledger::Date&)>& bookAt);

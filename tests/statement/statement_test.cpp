@@ -1,4 +1,5 @@
 #include "csvexport/csvexport.h"
+#include "ledger/accountbalances.h"
 #include "ledger/cp932.h"
 #include "ledger/gridcellfile.h"
 #include "statement/statementformats.h"
@@ -114,6 +115,15 @@ TEST(StatementReader, DetectsEncodingSeparatorAndHeader) {
     t = Read(ToCp932("2024/12/02,コンビニ,300\r\n"), {Encoding::Cp932, Separator::Tab, 0});
     EXPECT_EQ(t.separator, Separator::Tab);
     EXPECT_EQ(t.rows[0].size(), 1u);
+    // 見出しの行 set by hand: the lines before it are skipped, "none" reads every line.
+    const std::string titled = ToCp932("明細,2024年12月\r\n日付,摘要,金額\r\n2024/12/02,a,1\r\n");
+    t = Read(titled, {Encoding::Auto, Separator::Auto, 2});
+    EXPECT_EQ(t.headerLine, 2);
+    EXPECT_EQ(t.skippedLines, std::vector<int>{1});
+    EXPECT_EQ(t.rows.size(), 1u);
+    t = Read(titled, {Encoding::Auto, Separator::Auto, 0});
+    EXPECT_FALSE(t.header);
+    EXPECT_EQ(t.rows.size(), 3u);
 }
 
 TEST(StatementReader, WhatIsNoStatementIsRefusedWithAReason) {
@@ -265,6 +275,195 @@ TEST_F(StatementBookTest, OwnExportRoundTripsInEveryLayout) {
         }
         EXPECT_EQ(back, lines) << static_cast<int>(mode);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A household with a wallet, a bank account and the card the bank pays, and the entries the
+// book held before its statements came: salary and rent by recurring entry, electricity
+// typed on the day the bill came.
+class AccountStatementTest : public testing::Test {
+protected:
+    testsupport::TempDir dir;
+    ledger::MonthStore store{dir.path()};
+    ledger::CategoryList categories = testsupport::CategoriesOf({{"食費"},
+                                                                 {"日用品"},
+                                                                 {"住居"},
+                                                                 {"水道光熱"},
+                                                                 {"給料", true},
+                                                                 {"利息", true},
+                                                                 {"その他収入", true}});
+    ledger::AccountBook accounts = ledger::AccountBook::FromLines(
+        {ToCp932("account,1,財布,cash,0"), ToCp932("account,2,銀行,bank,300000,20261001"),
+         ToCp932("account,3,カード,card,0,,open,15,10,1,2")});
+    ImportBook imports;
+    CategoryHistory history;
+
+    void SetUp() override {
+        testsupport::WriteBytes(dir / "202610.csv",
+                                ToCp932("20261015,食費,スーパーハナマル,2100,\r\n"
+                                        "20261020,日用品,ドラッグストア,800,,3\r\n"
+                                        "20261030,水道光熱,電気代,6800,,2\r\n"));
+        testsupport::WriteBytes(dir / "202611.csv", ToCp932("20261125,給料,給与,285000,,2\r\n"
+                                                            "20261127,住居,家賃,85000,,2\r\n"));
+        history = CategoryHistory::FromBook(store, categories, {2026, 12, 1});
+    }
+
+    // The preview of a statement as the window makes it, for the account `account`.
+    Preview PreviewFor(const StatementTable& table, const ColumnMapping& mapping, int account) {
+        KnownRows known;
+        const auto span = SpanOf(table, mapping);
+        known.AddBook(store, span->first, span->second);
+        imports.AddTo(known);
+        const BookEntries entries =
+            BookEntries::Read(store, span->first.AddMonths(-3), span->second.AddDays(kDoubleDays));
+        const LearntChoices learnt = imports.Learnt();
+        return BuildPreview(table, mapping,
+                            {.categories = categories,
+                             .history = history,
+                             .known = known,
+                             .defaults = {0, DefaultIncome(categories)},
+                             .learnt = &learnt,
+                             .accounts = &accounts,
+                             .account = account,
+                             .entries = &entries});
+    }
+
+    // Each row as "費目 金額 相手口座 [重複の可能性: …]", and whether it is checked.
+    std::vector<std::string> Rows(const Preview& p) {
+        std::vector<std::string> rows;
+        for (const PreviewRow& row : p.rows) {
+            rows.push_back(ledger::FromCp932(row.category) + " " + row.amount +
+                           (row.other ? " " + ledger::FromCp932(accounts.NameOf(row.other)) : "") +
+                           (row.match.empty() ? "" : " ?" + ledger::FromCp932(row.match)) +
+                           (row.checked ? " ✓" : ""));
+        }
+        return rows;
+    }
+
+    std::string Month(const char* yyyymm) {
+        return ledger::FromCp932(testsupport::ReadBytes(dir / (std::string(yyyymm) + ".csv")));
+    }
+};
+
+// The bank's statement (UTF-8 with a BOM, title lines, quoted amounts, a balance column and
+// a total line) and then the card's of the same month (CP932, its own title lines): every
+// purchase once, the card's debit a transfer both statements name, the salary and rent the
+// book holds caught though the bank writes them its own way, the refund lowering spending,
+// and the balance column agreeing with the book until a row is left out.
+TEST_F(AccountStatementTest, BankAndCardStatementsOfOneMonth) {
+    const StatementTable bank =
+        Read("\xEF\xBB\xBF" + std::string("口座番号,1234567\r\n"
+                                          "照会期間,2026/11/01～2026/11/30\r\n"
+                                          "取引日,摘要,お引出し,お預入れ,残高\r\n"
+                                          "2026/11/02,ﾃﾞﾝｷﾀﾞｲ,\"6,800\",,\"293,200\"\r\n"
+                                          "2026/11/05,ATM,\"20,000\",,\"273,200\"\r\n"
+                                          "2026/11/10,JCBカード,\"12,000\",,\"261,200\"\r\n"
+                                          "2026/11/20,決算お利息,,3,\"261,203\"\r\n"
+                                          "2026/11/21,メルカリ,,\"1,500\",\"262,703\"\r\n"
+                                          "2026/11/25,ｷﾕｳﾖ ｶ)ﾊﾅﾏﾙ,,\"285,000\",\"547,703\"\r\n"
+                                          "2026/11/26,ﾔﾁﾝ,\"85,000\",,\"462,703\"\r\n"
+                                          "合計,,\"123,800\",\"286,503\",\r\n"));
+    EXPECT_EQ(bank.headerLine, 3);
+    EXPECT_EQ(bank.skippedLines, (std::vector<int>{1, 2}));
+    const ColumnMapping bankMapping = GuessMapping(bank, categories);
+    EXPECT_EQ(bankMapping.balance, 4);
+    EXPECT_EQ(ProposeAccount(bank, bankMapping, accounts, "meisai.csv"), 2);
+    Preview p = PreviewFor(bank, bankMapping, 2);
+    EXPECT_EQ(Rows(p), (std::vector<std::string>{
+                           "食費 6800 ?2026/10/30 水道光熱 電気代",
+                           "振替 20000 財布 ✓",
+                           "振替 12000 カード ✓",
+                           "利息 3 ✓",
+                           "その他収入 1500 ✓",
+                           "その他収入 285000 ?2026/11/25 給料 給与",
+                           "食費 85000 ?2026/11/27 住居 家賃",
+                       }));
+    ASSERT_EQ(p.unreadable.size(), 1u);
+    EXPECT_EQ(p.unreadable[0].line, 11);
+    EXPECT_EQ(p.unreadable[0].reason, "日付のない行（合計や注記）");
+
+    ledger::AccountBalances balances;
+    const auto bookAt = [&](const Date& d) {
+        return balances.At(store, categories, accounts, d).at(2);
+    };
+    EXPECT_FALSE(FirstBalanceGap(p, categories, bookAt));  // the rent a day apart included
+    p.rows[1].checked = false;  // the ATM withdrawal left out: the 5th no longer agrees
+    const std::optional<BalanceGap> gap = FirstBalanceGap(p, categories, bookAt);
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(gap->row, 1u);
+    EXPECT_EQ(gap->statement, ledger::AmountOrZero("273200"));
+    EXPECT_EQ(gap->book, ledger::AmountOrZero("293200"));
+    p.rows[1].checked = true;
+
+    EXPECT_EQ(ImportRows(store, p, imports, &accounts, 2).imported, 4);
+    EXPECT_EQ(Month("202611"),
+              "20261125,給料,給与,285000,,2\r\n"
+              "20261127,住居,家賃,85000,,2\r\n"
+              "20261105,振替,ATM,20000,,2,1\r\n"
+              "20261110,振替,JCBカード,12000,,2,3\r\n"
+              "20261120,利息,決算お利息,3,,2\r\n"
+              "20261121,その他収入,メルカリ,1500,,2\r\n");
+
+    // The card's statement: its account found by its title, the purchase of a shop the book
+    // knows by another kana width, the refund as a negative expense of the purchase's
+    // category, and the bill it received the transfer the bank's statement brought already.
+    const StatementTable card =
+        Read(ToCp932("カード ご利用明細\r\n"
+                     "会員名,ハナマル様\r\n"
+                     "利用日,利用店名,利用金額,備考\r\n"
+                     "2026/11/03,ｽｰﾊﾟｰﾊﾅﾏﾙ,\"3,200\",\r\n"
+                     "2026/11/08,ドラッグストア,\"1,200\",\r\n"
+                     "2026/11/09,ドラッグストア,-1200,返品\r\n"
+                     "2026/11/12,口座振替 入金,\"-12,000\",\r\n"
+                     "ご請求合計,,\"-8,800\",\r\n"));
+    const ColumnMapping cardMapping = GuessMapping(card, categories);
+    EXPECT_EQ(ProposeAccount(card, cardMapping, accounts, "card.csv"), 3);
+    p = PreviewFor(card, cardMapping, 3);
+    EXPECT_EQ(Rows(p), (std::vector<std::string>{
+                           "食費 3200 ✓",
+                           "日用品 1200 ✓",
+                           "日用品 -1200 ✓",
+                           "振替 12000 銀行 ?2026/11/10 振替 銀行→カード JCBカード",
+                       }));
+    EXPECT_EQ(ImportRows(store, p, imports, &accounts, 3).imported, 3);
+    // Each purchase once, and the refund takes back what the purchase spent.
+    EXPECT_EQ(Month("202611").substr(Month("202611").find("20261103")),
+              "20261103,食費,ｽｰﾊﾟｰﾊﾅﾏﾙ,3200,,3\r\n"
+              "20261108,日用品,ドラッグストア,1200,,3\r\n"
+              "20261109,日用品,ドラッグストア,-1200,返品,3\r\n");
+    // The card: October's 800 and November's purchases less the refund, and the bill paid.
+    EXPECT_EQ(balances.At(store, categories, accounts, {2026, 11, 30}).at(3),
+              ledger::AmountOrZero("8000"));
+}
+
+// A correction made in the preview is what the next statement proposes for that text, in
+// either kana width, and a transfer learnt names its account.
+TEST_F(AccountStatementTest, CorrectionsAreLearnt) {
+    const StatementTable first = Read(
+        "日付,摘要,出金,入金\r\n"
+        "2026/12/01,ｺｳｴﾝｶﾞｲ ﾊﾟｰｷﾝｸﾞ,500,\r\n"
+        "2026/12/02,ﾊﾅﾏﾙﾍﾟｲ,3000,\r\n");
+    const ColumnMapping mapping = GuessMapping(first, categories);
+    Preview p = PreviewFor(first, mapping, 2);
+    EXPECT_EQ(Rows(p), (std::vector<std::string>{"食費 500 ✓", "食費 3000 ✓"}));
+    p.rows[0].category = ToCp932("日用品");
+    p.rows[1].category = ledger::TransferCategory();
+    p.rows[1].other = 1;
+    ImportRows(store, p, imports, &accounts, 2);
+    imports.Save(dir / "import.dat");
+    imports = ImportBook::Load(dir / "import.dat");
+
+    const StatementTable next = Read(
+        "日付,摘要,出金,入金\r\n"
+        "2027/01/05,コウエンガイ　パーキング,700,\r\n"
+        "2027/01/06,ハナマルペイ,2000,\r\n");
+    EXPECT_EQ(Rows(PreviewFor(next, mapping, 2)),
+              (std::vector<std::string>{"日用品 700 ✓", "振替 2000 財布 ✓"}));
+    EXPECT_NE(testsupport::ReadBytes(dir / "import.dat").find(ToCp932("learn,")),
+              std::string::npos);
 }
 
 }  // namespace
