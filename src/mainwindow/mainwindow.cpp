@@ -221,9 +221,16 @@ void MainWindow::EditRecurring() {
 
 void MainWindow::ImportStatement() {
     const std::optional<statement::ImportResult> imported =
-        platform::ChildOnFirstUse<statement::StatementImportWindow>(*this, "statementform", [this] {
-            return new statement::StatementImportWindow(prompts_, this);
-        }).Run(book::ReadingOf(state_.book), state_.book.folders.ImportFile(), clock_.Today());
+        platform::ChildOnFirstUse<statement::StatementImportWindow>(
+            *this, "statementform",
+            [this] { return new statement::StatementImportWindow(prompts_, this); })
+            .Run(book::ReadingOf(state_.book), state_.book.folders.ImportFile(), clock_.Today(),
+                 [this](const std::string& name, bool income) {
+                     std::optional<QString> failure =
+                         Worded(book::AddCategory(state_.book, name, income));
+                     page_->RefreshRowIcons();
+                     return failure;
+                 });
     // The page may have new rows; rows the file does not take stay, and the cursor.
     if (imported) {
         page_->ReloadPage();

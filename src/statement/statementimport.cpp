@@ -225,6 +225,11 @@ int DefaultIncome(const ledger::CategoryList& categories) {
     return first;
 }
 
+const std::string& OtherIncomeCategory() {
+    static const std::string name = ledger::ToCp932("雑収入");
+    return name;
+}
+
 std::string LearningKey(std::string_view cp932) {
     std::string folded = ledger::SearchFold(cp932);
     // Blanks, half- or full-width, are left out: statements pad and split names at will.
@@ -380,8 +385,10 @@ int ProposeAccount(const StatementTable& table, const ColumnMapping& mapping,
 
 namespace {
 
-// The income category a deposit's words name (利息, 売上, 返金 ...), among those listed.
-std::optional<int> IncomeByWords(const std::string& key, const ledger::CategoryList& categories) {
+// The income category a deposit's words name (利息, 売上, 返金 ...): a listed one of theirs,
+// else one that is no salary, else 雑収入 to be added (its name, CP932).
+std::optional<std::string> IncomeByWords(const std::string& key,
+                                         const ledger::CategoryList& categories) {
     struct Group {
         std::vector<std::string> words;
         std::vector<const char*> names;
@@ -400,11 +407,15 @@ std::optional<int> IncomeByWords(const std::string& key, const ledger::CategoryL
         for (const char* name : group.names) {
             const int k = categories.ExactIndex(ledger::ToCp932(name));
             if (k >= 0 && categories.IsIncome(k))
-                return k;
+                return categories.Name(k);
         }
         // A deposit of that kind with no category of its name: not the first income
         // category, which is a salary's.
-        return DefaultIncome(categories);
+        static const std::vector<std::string> salary = FoldedWords({"給料", "給与", "賞与"});
+        const int other = DefaultIncome(categories);
+        if (other >= 0 && !HasAny(LearningKey(categories.Name(other)), salary))
+            return categories.Name(other);
+        return OtherIncomeCategory();
     }
     return std::nullopt;
 }
@@ -618,12 +629,19 @@ Preview BuildPreview(const StatementTable& table, const ColumnMapping& mapping,
                 if (category >= 0 && ledger::AmountOrZero(row.amount) != ledger::Amount())
                     row.amount = "-" + row.amount;
             } else if (!chosen) {
-                std::optional<int> proposed = book.history.Propose(row.description, in, categories);
-                if (!proposed && in)
-                    proposed = IncomeByWords(key, categories);
-                category = proposed.value_or(income ? book.defaults.income : book.defaults.expense);
+                const std::optional<int> proposed =
+                    book.history.Propose(row.description, in, categories);
+                if (proposed) {
+                    category = *proposed;
+                } else if (const std::optional<std::string> named =
+                               in ? IncomeByWords(key, categories) : std::nullopt) {
+                    row.category = *named;
+                    row.newCategory = categories.ExactIndex(*named) < 0;
+                } else {
+                    category = income ? book.defaults.income : book.defaults.expense;
+                }
             }
-            if (!row.other && category >= 0 && category < categories.size())
+            if (!row.other && row.category.empty() && category >= 0 && category < categories.size())
                 row.category = categories.Name(category);
         } catch (const ledger::Cp932Error&) {
             refuse("Shift-JISで書けない文字があります");
@@ -647,7 +665,7 @@ ledger::Amount ChangeOf(const PreviewRow& row, const ledger::CategoryList& categ
         return row.in ? amount.Abs() : -amount.Abs();
     const int k = categories.CategoryIndex(row.category);
     if (k < 0)
-        return {};
+        return row.newCategory ? amount : ledger::Amount();
     return categories.IsIncome(k) ? amount : -amount;
 }
 
@@ -835,6 +853,8 @@ ImportResult ImportRows(const ledger::MonthStore& store, const Preview& preview,
             days[row.date].push_back(&row);
         else if (row.duplicate)
             ++result.duplicatesSkipped;
+        else if (!row.match.empty())
+            ++result.possibleSkipped;
         else
             ++result.notChosen;
     }

@@ -92,7 +92,10 @@ struct PreviewRow {
     // back on an expense (a card's refund), so that the month's spending goes down.
     std::string amount;
     std::string memo;
-    bool in = false;         // the money came into the statement's account (from the statement)
+    bool in = false;  // the money came into the statement's account (from the statement)
+    // The category is not listed yet: an income its words name (雑収入) in a book whose only
+    // income is a salary. Importing the row adds it.
+    bool newCategory = false;
     int other = 0;           // a transfer: the user's other account; 0 for none
     bool duplicate = false;  // the same row is in the book or was imported before
     // A possible double: an entry of the book with the same amount a few days off, as
@@ -126,6 +129,9 @@ struct Defaults {
 // The income category a deposit falls to when nothing names one: その他収入 or 雑収入 where
 // the list has one, not simply the first (給料), which interest or a sale are not.
 int DefaultIncome(const ledger::CategoryList& categories);
+// The category proposed for interest, a sale or a refund paid into the account when the list
+// has none of theirs: 雑収入 (CP932), added when such a row is imported.
+const std::string& OtherIncomeCategory();
 
 // The text a description is learnt and matched by: SearchFold's (half-width kana as
 // full-width, full-width letters as ASCII, letter case aside), blanks left out. A card
@@ -273,6 +279,7 @@ private:
 struct ImportResult {
     int imported = 0;
     int duplicatesSkipped = 0;  // unchecked rows marked 重複
+    int possibleSkipped = 0;    // unchecked rows marked 重複の可能性
     int unreadable = 0;
     int notChosen = 0;  // other unchecked rows
 };

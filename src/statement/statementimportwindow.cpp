@@ -158,7 +158,7 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
                                  {kCategory, 100},
                                  {kDescription, 170},
                                  {kAmount, 90},
-                                 {kKind, 44},
+                                 {kKind, 70},
                                  {kOther, 90},
                                  {kMemo, 140}})
         table_->setColumnWidth(column, width);
@@ -192,6 +192,12 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
         {u"残高", balanceColumn_},       {u"符号", sign_},       {u"支出の既定", expenseDefault_},
         {u"収入の既定", incomeDefault_},
     };
+    // The pickers show sample values; they must not widen the window past the screen.
+    for (QComboBox* combo : {dateColumn_, textColumn_, amountColumn_, outColumn_, inColumn_,
+                             categoryColumn_, balanceColumn_}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
+    }
     for (int k = 0; k < 10; ++k) {
         auto* label = new QLabel(QString::fromUtf16(cells[k].first), this);
         label->setBuddy(cells[k].second);
@@ -286,8 +292,10 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
 
 std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
                                                        std::filesystem::path importFile,
-                                                       const ledger::Date& today) {
+                                                       const ledger::Date& today,
+                                                       AddCategory addCategory) {
     book_.emplace(std::move(book));
+    addCategory_ = std::move(addCategory);
     importFile_ = std::move(importFile);
     today_ = today;
     result_.reset();
@@ -326,6 +334,9 @@ std::optional<ImportResult> StatementImportWindow::Run(book::Reading book,
     for (QWidget* w : std::initializer_list<QWidget*>{accountLabel_, account_})
         w->setVisible(AccountsActive());
     table_->setColumnHidden(kOther, !AccountsActive());
+    // 雑収入 is offered too where the list lacks it: a deposit may need it.
+    if (book_->categories.ExactIndex(OtherIncomeCategory()) < 0)
+        names << platform::FromCp932(OtherIncomeCategory());
     static_cast<CategoryDelegate*>(table_->itemDelegate())->SetNames(names, accountNames);
     balances_ = ledger::AccountBalances();
     filling_ = false;
@@ -566,7 +577,8 @@ void StatementImportWindow::FillTable() {
         table_->setItem(r, kAmount, amount);
         const bool transfer = ledger::IsTransfer(row.category);
         const QString kind =
-            transfer ? (row.in ? QStringLiteral("振替入") : QStringLiteral("振替出"))
+            transfer          ? (row.in ? QStringLiteral("振替入") : QStringLiteral("振替出"))
+            : row.newCategory ? QStringLiteral("収入（新）")
             : position >= 0 && book_->categories.IsIncome(position) ? QStringLiteral("収入")
             : row.amount.starts_with('-')                           ? QStringLiteral("返金")
                                                                     : QStringLiteral("支出");
@@ -697,10 +709,11 @@ bool StatementImportWindow::TakeEdits() {
             try {
                 const std::string category = platform::ToCp932(table_->item(r, kCategory)->text());
                 const int position = book_->categories.CategoryIndex(category);
-                if (position < 0)
-                    return refuse(kCategory, QStringLiteral("費目リストにない費目です"));
-                row.category = book_->categories.Name(position);
                 row.other = 0;
+                row.newCategory = position < 0 && category == OtherIncomeCategory();
+                if (position < 0 && !row.newCategory)
+                    return refuse(kCategory, QStringLiteral("費目リストにない費目です"));
+                row.category = row.newCategory ? category : book_->categories.Name(position);
             } catch (const ledger::Cp932Error&) {
                 return refuse(kCategory, QStringLiteral("費目リストにない費目です"));
             }
@@ -753,6 +766,16 @@ void StatementImportWindow::Import() {
         table_->setFocus();
         return;
     }
+    // An income category the rows need is added first, so that they are counted.
+    if (std::any_of(preview_.rows.begin(), preview_.rows.end(),
+                    [](const PreviewRow& row) { return row.checked && row.newCategory; })) {
+        if (const std::optional<QString> failure =
+                addCategory_ ? addCategory_(OtherIncomeCategory(), true)
+                             : std::optional(QStringLiteral("費目を追加できません。"))) {
+            prompts_.Error(this, *failure);
+            return;
+        }
+    }
     ImportResult result;
     try {
         result = ImportRows(
@@ -777,6 +800,8 @@ void StatementImportWindow::Import() {
             .arg(result.imported)
             .arg(result.duplicatesSkipped)
             .arg(result.unreadable);
+    if (result.possibleSkipped > 0)
+        text += QStringLiteral("\n重複の可能性でとばした行: %1行").arg(result.possibleSkipped);
     if (result.notChosen > 0)
         text += QStringLiteral("\nチェックを外した行: %1行").arg(result.notChosen);
     try {

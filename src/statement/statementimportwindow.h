@@ -10,7 +10,9 @@
 #include "statement/statementimport.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 
 class QComboBox;
 class QLabel;
@@ -37,11 +39,14 @@ class StatementImportWindow : public QDialog {
 public:
     explicit StatementImportWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
 
+    // Adds an income category the import needs (雑収入) to the book; the failure in words.
+    using AddCategory = std::function<std::optional<QString>(const std::string& name, bool income)>;
+
     // Shows the window until it is closed, asking for a file first. The caller saves the page
     // first; the window keeps what it reads of the book and remembers the mapping in
     // `importFile` (import.dat). What was imported, when anything was.
     std::optional<ImportResult> Run(book::Reading book, std::filesystem::path importFile,
-                                    const ledger::Date& today);
+                                    const ledger::Date& today, AddCategory addCategory);
 
     // Reads a statement file into the window (the file chooser's path).
     void OpenStatement(const QString& path);
@@ -95,6 +100,7 @@ private:
     Preview preview_;
     std::optional<CategoryHistory> history_;
     LearntChoices learnt_;
+    AddCategory addCategory_;
     ledger::AccountBalances balances_;
     std::optional<BalanceGap> gap_;
     std::optional<ImportResult> result_;
