@@ -155,12 +155,12 @@ StatementImportWindow::StatementImportWindow(platform::Prompts& prompts, QWidget
                             QAbstractItemView::AnyKeyPressed);
     table_->horizontalHeader()->setStretchLastSection(true);
     for (auto [column, width] : {std::pair{kDate, 110},
-                                 {kCategory, 100},
-                                 {kDescription, 170},
-                                 {kAmount, 90},
+                                 {kCategory, 90},
+                                 {kDescription, 160},
+                                 {kAmount, 80},
                                  {kKind, 70},
-                                 {kOther, 90},
-                                 {kMemo, 140}})
+                                 {kOther, 80},
+                                 {kMemo, 90}})
         table_->setColumnWidth(column, width);
     table_->setItemDelegate(new CategoryDelegate(table_));
     summary_ = new QLabel(this);
