@@ -148,10 +148,52 @@ CategoryHistory CategoryHistory::FromBook(const ledger::MonthStore& store,
     ForEachMonthLine(store, today.AddMonths(-36), today, [&](const std::vector<std::string>& f) {
         const auto found = positions.find(f[1]);
         const std::optional<ledger::Date> date = ledger::ParseYyyymmdd(f[0]);
-        if (found != positions.end() && date && !f[2].empty())
+        if (!date || f[2].empty())
+            return;
+        if (found != positions.end()) {
             history.Add(f[2], found->second, *date);
+        } else if (ledger::IsTransfer(f[1])) {
+            const ledger::EntryAccounts accounts = ledger::AccountsOf(
+                f[1],
+                std::vector<std::string>(f.begin() + std::min<ptrdiff_t>(5, f.size()), f.end()));
+            history.AddTransfer(f[2], accounts.account, accounts.to, *date);
+        }
     });
     return history;
+}
+
+template <typename Key, typename Accept>
+std::optional<Key> CategoryHistory::MostUsed(const std::map<Key, Use>& uses, Accept accept) {
+    std::optional<Key> best;
+    Use bestUse;
+    for (const auto& [key, use] : uses) {
+        if (!accept(key))
+            continue;
+        if (!best || use.count > bestUse.count ||
+            (use.count == bestUse.count && use.last > bestUse.last)) {
+            best = key;
+            bestUse = use;
+        }
+    }
+    return best;
+}
+
+void CategoryHistory::AddTransfer(const std::string& description, int from, int to,
+                                  const ledger::Date& date) {
+    Use& use = transfers_[LearningKey(description)][{from, to}];
+    ++use.count;
+    use.last = std::max(use.last, date);
+}
+
+int CategoryHistory::ProposeTransfer(const std::string& description, bool in, int account) const {
+    const auto found = transfers_.find(LearningKey(description));
+    if (found == transfers_.end())
+        return 0;
+    const std::optional<std::pair<int, int>> pair =
+        MostUsed(found->second, [&](const std::pair<int, int>& p) {
+            return (in ? p.second : p.first) == account && p.first != p.second;
+        });
+    return pair ? (in ? pair->first : pair->second) : 0;
 }
 
 void CategoryHistory::Add(const std::string& description, int category, const ledger::Date& date) {
@@ -165,18 +207,9 @@ std::optional<int> CategoryHistory::Propose(const std::string& description, bool
     const auto found = uses_.find(LearningKey(description));
     if (found == uses_.end())
         return std::nullopt;
-    std::optional<int> best;
-    Use bestUse;
-    for (const auto& [category, use] : found->second) {
-        if (category >= categories.size() || categories.IsIncome(category) != income)
-            continue;
-        if (!best || use.count > bestUse.count ||
-            (use.count == bestUse.count && use.last > bestUse.last)) {
-            best = category;
-            bestUse = use;
-        }
-    }
-    return best;
+    return MostUsed(found->second, [&](int category) {
+        return category < categories.size() && categories.IsIncome(category) == income;
+    });
 }
 
 bool KnownRows::Less::operator()(const std::tuple<int, int64_t, std::string>& a,
@@ -616,8 +649,14 @@ Preview BuildPreview(const StatementTable& table, const ColumnMapping& mapping,
                     }
                 }
             }
-            if (!chosen && accountsActive)
-                row.other = TransferByWords(row.description, in, *book.accounts, book.account);
+            if (!chosen && accountsActive) {
+                // The transfer written with this text before, else the one its words name.
+                row.other = book.history.ProposeTransfer(row.description, in, book.account);
+                if (row.other && !book.accounts->Find(row.other))
+                    row.other = 0;
+                if (!row.other)
+                    row.other = TransferByWords(row.description, in, *book.accounts, book.account);
+            }
             if (row.other) {
                 row.category = ledger::TransferCategory();
             } else if (!chosen && in && card) {

@@ -55,13 +55,22 @@ public:
     // The category for a description of that kind (income or not); nullopt when none was used.
     std::optional<int> Propose(const std::string& description, bool income,
                                const ledger::CategoryList& categories) const;
+    // A transfer of that description, from one account to another.
+    void AddTransfer(const std::string& description, int from, int to, const ledger::Date& date);
+    // The other account of the transfer most often written with the description into
+    // `account` (`in`) or out of it; 0 when there was none.
+    int ProposeTransfer(const std::string& description, bool in, int account) const;
 
 private:
     struct Use {
         int count = 0;
         ledger::Date last;
     };
+    // The key with most uses, ties to the latest, among those `accept` takes.
+    template <typename Key, typename Accept>
+    static std::optional<Key> MostUsed(const std::map<Key, Use>& uses, Accept accept);
     std::map<std::string, std::map<int, Use>> uses_;  // by LearningKey
+    std::map<std::string, std::map<std::pair<int, int>, Use>> transfers_;
 };
 
 // The rows already in the book or imported before, by date, amount and description.

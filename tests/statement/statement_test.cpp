@@ -440,15 +440,20 @@ TEST_F(AccountStatementTest, BankAndCardStatementsOfOneMonth) {
 }
 
 // A correction made in the preview is what the next statement proposes for that text, in
-// either kana width, and a transfer learnt names its account.
+// either kana width, and a transfer learnt names its account; so does a transfer typed on
+// the day page with the same text.
 TEST_F(AccountStatementTest, CorrectionsAreLearnt) {
+    testsupport::WriteBytes(dir / "202609.csv", ToCp932("20260910,振替,仕送り,30000,,2,1\r\n"));
+    history = CategoryHistory::FromBook(store, categories, {2026, 12, 1});
     const StatementTable first = Read(
         "日付,摘要,出金,入金\r\n"
         "2026/12/01,ｺｳｴﾝｶﾞｲ ﾊﾟｰｷﾝｸﾞ,500,\r\n"
-        "2026/12/02,ﾊﾅﾏﾙﾍﾟｲ,3000,\r\n");
+        "2026/12/02,ﾊﾅﾏﾙﾍﾟｲ,3000,\r\n"
+        "2026/12/03,仕送り,40000,\r\n");
     const ColumnMapping mapping = GuessMapping(first, categories);
     Preview p = PreviewFor(first, mapping, 2);
-    EXPECT_EQ(Rows(p), (std::vector<std::string>{"食費 500 ✓", "食費 3000 ✓"}));
+    EXPECT_EQ(Rows(p),
+              (std::vector<std::string>{"食費 500 ✓", "食費 3000 ✓", "振替 40000 財布 ✓"}));
     p.rows[0].category = ToCp932("日用品");
     p.rows[1].category = ledger::TransferCategory();
     p.rows[1].other = 1;
