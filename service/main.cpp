@@ -14,6 +14,7 @@
 // phone may send again after any break. Without ids=1 the lines are the five fields alone.
 
 #include "params.h"
+#include "phonepage.h"
 #include "store.h"
 
 #include "ledger/cp932.h"
@@ -36,8 +37,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -291,13 +294,13 @@ void Resend(const Params& params) {
               false);
 }
 
-void Add(const Params& params) {
-    if (!CheckCredentials(params))
-        return;
+// The entry's line (CP932, five fields) from a request's fields, or nullopt with the request
+// refused and the reason given.
+std::optional<std::string> EntryLineOf(const Params& params) {
     for (const ledger::ExchangeField& f : ledger::kExchangeFields) {
         if (auto why = ledger::RefuseExchangeText(Param(params, f.key), f.maxBytes)) {
             Refuse("400 Bad Request", std::string(f.caption) + ": " + *why);
-            return;
+            return std::nullopt;
         }
     }
     std::string dateText = Param(params, "date");
@@ -306,16 +309,28 @@ void Add(const Params& params) {
     // A year below 1 has no month file: the program would drop the entry after it left here.
     if (!date || date->year < 1) {
         Refuse("400 Bad Request", "日付が正しくありません。");
-        return;
+        return std::nullopt;
     }
     if (Param(params, "category").empty()) {
         Refuse("400 Bad Request", "費目を入れてください。");
-        return;
+        return std::nullopt;
     }
     if (!ledger::ParseInt(Param(params, "amount"))) {
         Refuse("400 Bad Request", "金額は整数で入れてください。");
-        return;
+        return std::nullopt;
     }
+    return ledger::JoinLine({ledger::Yyyymmdd(*date), Param(params, "category"),
+                             Param(params, "description"), Param(params, "amount"),
+                             Param(params, "memo")});
+}
+
+void Add(const Params& params) {
+    if (!CheckCredentials(params))
+        return;
+    const std::optional<std::string> line = EntryLineOf(params);
+    if (!line)
+        return;
+    const std::string dateText = line->substr(0, 8);
     const std::string uid = Param(params, "uid");
     if (!uid.empty() && !ledger::IsEntryIdentity("u:" + uid)) {
         Refuse("400 Bad Request", "uid は英数字と . _ - の 64 文字までです。");
@@ -325,19 +340,15 @@ void Add(const Params& params) {
     const std::unique_ptr<service::Store> store = OpenId(params, true);
     if (!store)
         return;
-    const std::string line = ledger::JoinLine({ledger::Yyyymmdd(*date), Param(params, "category"),
-                                               Param(params, "description"),
-                                               Param(params, "amount"), Param(params, "memo")});
     if (!uid.empty() && store->HasIdentity("u:" + uid)) {
         // Sent again after a break: it was kept the first time.
-        FormPage("記録済みです: " + ledger::Yyyymmdd(*date) + " " +
-                     ledger::FromCp932(Param(params, "category")) + " " +
-                     ledger::FromCp932(Param(params, "amount")),
+        FormPage("記録済みです: " + dateText + " " + ledger::FromCp932(Param(params, "category")) +
+                     " " + ledger::FromCp932(Param(params, "amount")),
                  ledger::FromCp932(id));
         return;
     }
     const std::string identity = uid.empty() ? store->NextIdentity() : "u:" + uid;
-    if (!store->Append(line + "," + identity)) {
+    if (!store->Append(*line + "," + identity)) {
         // Past this the import could not fetch the ID's entries at once.
         Refuse(
             "507 Insufficient Storage",
@@ -346,10 +357,346 @@ void Add(const Params& params) {
     }
     if (!uid.empty())
         store->NoteIdentity(identity);
-    FormPage("記録しました: " + ledger::Yyyymmdd(*date) + " " +
-                 ledger::FromCp932(Param(params, "category")) + " " +
-                 ledger::FromCp932(Param(params, "amount")),
+    FormPage("記録しました: " + dateText + " " + ledger::FromCp932(Param(params, "category")) +
+                 " " + ledger::FromCp932(Param(params, "amount")),
              ledger::FromCp932(id));
+}
+
+// The phone app: a page the service serves itself (UTF-8, with its style and script inside),
+// signed in per member with a session cookie, recording through JSON replies.
+
+// Text as a JSON string (UTF-8 in, quotes and controls escaped).
+std::string Json(std::string_view utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '<':
+                out += "\\u003c";  // never "</script>" inside a page
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void ReplyJson(const std::string& status, const std::string& json,
+               const std::string& extraHeader = {}) {
+    Reply(status, "application/json; charset=utf-8", json + "\n", true, extraHeader);
+}
+
+void RefuseJson(const std::string& status, const std::string& utf8Message) {
+    ReplyJson(status, "{\"error\":" + Json(utf8Message) + "}");
+}
+
+// The session cookie: the ID's bytes in hexadecimal, a dot, the session's token. HttpOnly so
+// that no script reads it, SameSite=Strict so that no other site's page sends it, Secure
+// when the page came over https.
+constexpr const char* kCookie = "vantrel";
+
+std::string CookieHeader(const std::string& value, std::time_t maxAge) {
+    std::string path = Env("SCRIPT_NAME");
+    if (path.empty() || path.find_first_of(";,\r\n ") != std::string::npos)
+        path = "/";
+    std::string header = std::string("Set-Cookie: ") + kCookie + "=" + value + "; Path=" + path +
+                         "; Max-Age=" + std::to_string(maxAge) + "; HttpOnly; SameSite=Strict";
+    if (Env("HTTPS") == "on" || Env("HTTPS") == "1")
+        header += "; Secure";
+    return header;
+}
+
+std::string ToHex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (char c : bytes) {
+        out += kDigits[static_cast<unsigned char>(c) >> 4];
+        out += kDigits[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0 || hex.size() > 128)
+        return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int value = 0;
+        for (char c : hex.substr(i, 2)) {
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        out += static_cast<char>(value);
+    }
+    return out;
+}
+
+// The ID and the token the request's cookie names; nullopt without one.
+std::optional<std::pair<std::string, std::string>> CookieSession() {
+    const std::string cookies = Env("HTTP_COOKIE");
+    const std::string key = std::string(kCookie) + "=";
+    size_t at = 0;
+    while ((at = cookies.find(key, at)) != std::string::npos) {
+        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';')
+            break;
+        at += key.size();
+    }
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t start = at + key.size();
+    const std::string value = cookies.substr(start, cookies.find(';', start) - start);
+    const size_t dot = value.find('.');
+    if (dot == std::string::npos)
+        return std::nullopt;
+    const std::optional<std::string> id = FromHex(value.substr(0, dot));
+    if (!id || id->empty())
+        return std::nullopt;
+    return std::pair{*id, value.substr(dot + 1)};
+}
+
+// The signed-in member's store and session; null with the request refused (401) otherwise.
+// `post`: the request changes something, and must carry the session's post token, which no
+// other site's page can know.
+struct SignedIn {
+    std::unique_ptr<service::Store> store;
+    service::Store::Session session;
+};
+std::optional<SignedIn> SignedInMember(const Params& params, bool post) {
+    const auto cookie = CookieSession();
+    const std::optional<std::filesystem::path> root = cookie ? StoreRoot() : std::nullopt;
+    if (!cookie || !root) {
+        if (!replied)
+            RefuseJson("401 Unauthorized", "サインインしてください。");
+        return std::nullopt;
+    }
+    auto store = std::make_unique<service::Store>(*root, cookie->first, std::time(nullptr),
+                                                  Env("REMOTE_ADDR"));
+    std::optional<service::Store::Session> session = store->FindSession(cookie->second);
+    if (!session) {
+        RefuseJson("401 Unauthorized", "サインインしてください。");
+        return std::nullopt;
+    }
+    if (post && Param(params, "token") != session->postToken) {
+        RefuseJson("403 Forbidden", "ページを開き直してください。");
+        return std::nullopt;
+    }
+    session->token = cookie->second;
+    return SignedIn{std::move(store), std::move(*session)};
+}
+
+// The fields a phone sent in UTF-8, as CP932; nullopt with the request refused when a text
+// has no CP932 form.
+std::optional<Params> FromUtf8Fields(const Params& params) {
+    Params out = params;
+    for (const char* key :
+         {"id", "pass", "category", "description", "amount", "memo", "member", "memberpass"}) {
+        const auto found = out.find(key);
+        if (found == out.end())
+            continue;
+        try {
+            found->second = ledger::ToCp932(found->second);
+        } catch (const ledger::Cp932Error& e) {
+            RefuseJson("400 Bad Request", "Shift_JIS で書けない文字があります: " + e.character());
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// A member's sign-in: the household's ID, the member's name and own password; with `join`,
+// a new member of the household, let in by the household's password (the one NET機能 uses).
+void SignIn(const Params& utf8Params, bool join) {
+    const std::optional<Params> params = FromUtf8Fields(utf8Params);
+    if (!params)
+        return;
+    const std::string member = Param(*params, "member");
+    const std::string memberPass = Param(*params, "memberpass");
+    if (member.empty() || memberPass.empty()) {
+        RefuseJson("400 Bad Request", "名前とパスワードを入れてください。");
+        return;
+    }
+    for (const auto& [text, limit] : {std::pair{member, size_t{32}}, {memberPass, size_t{128}}}) {
+        if (auto why = ledger::RefuseExchangeText(text, limit)) {
+            RefuseJson("400 Bad Request", *why);
+            return;
+        }
+    }
+    if (join) {
+        if (!CheckCredentials(*params))
+            return;
+    } else if (Param(*params, "id").empty() ||
+               ledger::RefuseExchangeText(Param(*params, "id"), 64)) {
+        RefuseJson("400 Bad Request", "ID を入れてください。");
+        return;
+    }
+    const std::optional<std::filesystem::path> root = StoreRoot();
+    if (!root)
+        return;
+    auto store = std::make_unique<service::Store>(*root, Param(*params, "id"), std::time(nullptr),
+                                                  Env("REMOTE_ADDR"));
+    if (join) {
+        if (!Granted(*store, store->Check(Param(*params, "pass"))))
+            return;
+        if (!store->AddMember(member, memberPass)) {
+            RefuseJson("409 Conflict", "その名前はもう使われています。");
+            return;
+        }
+    } else if (!Granted(*store, store->CheckMember(member, memberPass))) {
+        return;
+    }
+    const service::Store::Session session = store->OpenSession(member);
+    ReplyJson("200 OK",
+              "{\"member\":" + Json(ledger::FromCp932(member)) +
+                  ",\"token\":" + Json(session.postToken) + "}",
+              CookieHeader(ToHex(Param(*params, "id")) + "." + session.token,
+                           service::Store::kSessionSeconds));
+}
+
+void SignOut(const Params& params) {
+    if (const std::optional<SignedIn> in = SignedInMember(params, true)) {
+        in->store->CloseSession(in->session.token);
+        ReplyJson("200 OK", "{}", CookieHeader("", 0));
+    }
+}
+
+// What the phone shows: who is signed in, the post token, and the book's categories with
+// their presets and (when the book allows it) this month's budget left.
+//   catalog lines: category,名前,0|1 (income),残り予算 or empty,摘要1,摘要2,...
+void PhoneCatalog(const Params& params) {
+    const std::optional<SignedIn> in = SignedInMember(params, false);
+    if (!in)
+        return;
+    std::string categories;
+    std::istringstream lines(in->store->Catalog());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> f = ledger::SplitLine(line);
+        if (f.size() < 3 || f[0] != "category" || f[1].empty())
+            continue;
+        std::string presets;
+        for (size_t k = 4; k < f.size(); ++k) {
+            if (!f[k].empty())
+                presets += (presets.empty() ? "" : ",") + Json(ledger::FromCp932(f[k]));
+        }
+        categories += std::string(categories.empty() ? "" : ",") +
+                      "{\"name\":" + Json(ledger::FromCp932(f[1])) +
+                      ",\"income\":" + (f[2] == "1" ? "true" : "false") +
+                      (f.size() > 3 && ledger::ParseInt(f[3]) ? ",\"left\":" + f[3] : "") +
+                      ",\"presets\":[" + presets + "]}";
+    }
+    ReplyJson("200 OK", "{\"member\":" + Json(ledger::FromCp932(in->session.member)) +
+                            ",\"token\":" + Json(in->session.postToken) + ",\"categories\":[" +
+                            categories + "]}");
+}
+
+// An entry from the phone: its uid makes a repeat harmless; the member who recorded it leads
+// its メモ, so that the book shows who it was.
+void Record(const Params& utf8Params) {
+    const std::optional<SignedIn> in = SignedInMember(utf8Params, true);
+    if (!in)
+        return;
+    std::optional<Params> params = FromUtf8Fields(utf8Params);
+    if (!params)
+        return;
+    const std::string uid = Param(*params, "uid");
+    if (uid.empty() || !ledger::IsEntryIdentity("u:" + uid)) {
+        RefuseJson("400 Bad Request", "uid がありません。");
+        return;
+    }
+    if (in->store->HasIdentity("u:" + uid)) {
+        ReplyJson("200 OK", "{\"state\":\"kept\"}");
+        return;
+    }
+    const std::string memo = Param(*params, "memo");
+    (*params)["memo"] = ledger::ToCp932("[") + in->session.member + ledger::ToCp932("]") +
+                        (memo.empty() ? "" : " " + memo);
+    const std::optional<std::string> line = EntryLineOf(*params);
+    if (!line)
+        return;
+    if (!in->store->Append(*line + ",u:" + uid)) {
+        RefuseJson("507 Insufficient Storage",
+                   "記録されたデータが多すぎます。Vantrel で取り込んでから記録してください。");
+        return;
+    }
+    in->store->NoteIdentity("u:" + uid);
+    ReplyJson("200 OK", "{\"state\":\"kept\"}");
+}
+
+// An entry the phone takes back (to change or delete it): gone while it waits; once the
+// program fetched it, it is the book's and stays.
+void Forget(const Params& params) {
+    const std::optional<SignedIn> in = SignedInMember(params, true);
+    if (!in)
+        return;
+    const std::string uid = Param(params, "uid");
+    if (uid.empty() || !ledger::IsEntryIdentity("u:" + uid)) {
+        RefuseJson("400 Bad Request", "uid がありません。");
+        return;
+    }
+    ReplyJson("200 OK", in->store->RemoveIdentity("u:" + uid) ? "{\"state\":\"forgotten\"}"
+                                                              : "{\"state\":\"fetched\"}");
+}
+
+// Which of the phone's entries still wait for the program: the others have arrived.
+void Waiting(const Params& params) {
+    const std::optional<SignedIn> in = SignedInMember(params, true);
+    if (!in)
+        return;
+    std::string waiting;
+    std::istringstream uids(Param(params, "uids"));
+    for (std::string uid; std::getline(uids, uid, ',');) {
+        if (ledger::IsEntryIdentity("u:" + uid) && in->store->Waiting("u:" + uid))
+            waiting += (waiting.empty() ? "" : ",") + Json(uid);
+    }
+    ReplyJson("200 OK", "{\"waiting\":[" + waiting + "]}");
+}
+
+// The program's side: the category list the phones show, and the household's members.
+void SetCatalog(const Params& params) {
+    if (!CheckCredentials(params))
+        return;
+    const std::string list = Param(params, "list");
+    if (list.size() > 32 * 1024) {
+        Refuse("413 Payload Too Large", "入力が大きすぎます。");
+        return;
+    }
+    if (const std::unique_ptr<service::Store> store = OpenId(params, true)) {
+        store->SetCatalog(list);
+        Reply("200 OK", "text/plain; charset=Shift_JIS", "");
+    }
+}
+
+void Members(const Params& params) {
+    if (!CheckCredentials(params))
+        return;
+    const std::unique_ptr<service::Store> store = OpenId(params, false);
+    if (!store)
+        return;
+    const std::string removed = Param(params, "remove");
+    if (!removed.empty() && !store->RemoveMember(removed)) {
+        Refuse("404 Not Found", "その名前の家族はいません。");
+        return;
+    }
+    std::string lines;
+    for (const std::string& name : store->Members())
+        lines += name + "\r\n";
+    Reply("200 OK", "text/plain; charset=Shift_JIS", lines);
 }
 
 // Endpoints for the program's own tests, answered only when the web server sets
@@ -419,6 +766,20 @@ void Serve() {
         Log("POST-BODY", "action=" + action + "&id=" + (params ? Param(*params, "id") : ""));
         if (action == "add") {
             Add(*params);
+        } else if (action == "join" || action == "signin") {
+            SignIn(*params, action == "join");
+        } else if (action == "signout") {
+            SignOut(*params);
+        } else if (action == "record") {
+            Record(*params);
+        } else if (action == "forget") {
+            Forget(*params);
+        } else if (action == "waiting") {
+            Waiting(*params);
+        } else if (action == "catalog") {
+            SetCatalog(*params);
+        } else if (action == "members") {
+            Members(*params);
         } else if (action == "get") {
             Get(*params, false);
         } else if (action == "resend") {
@@ -441,6 +802,12 @@ void Serve() {
     const std::string action = Param(*params, "action");
     if (action.empty())
         FormPage("", "");
+    else if (action == "app")
+        Reply("200 OK", "text/html; charset=utf-8", service::PhonePage());
+    else if (action == "sw")
+        Reply("200 OK", "text/javascript; charset=utf-8", service::PhoneWorker());
+    else if (action == "catalog")
+        PhoneCatalog(*params);
     else if (action == "get")
         Get(*params, method == "HEAD");
     else if (action == "resend")

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -260,8 +262,8 @@ void Store::RemoveLeftovers() const {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
         const std::string name = entry.path().filename().string();
-        for (const char* target :
-             {".entries.csv.", ".sent.csv.", ".password.", ".sequence.", ".identities."}) {
+        for (const char* target : {".entries.csv.", ".sent.csv.", ".password.", ".sequence.",
+                                   ".identities.", ".members.", ".sessions.", ".catalog."}) {
             if (name.starts_with(target) && name.size() == std::strlen(target) + 6) {
                 std::error_code ignored;
                 std::filesystem::remove(entry.path(), ignored);
@@ -389,6 +391,175 @@ std::string Store::LastBatch() const {
         return {};
     }
     return ReadOrEmpty(path);
+}
+
+namespace {
+
+std::string Unhex(std::string_view hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        out += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
+    }
+    return out;
+}
+
+std::string RandomToken() {
+    unsigned char bytes[24];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno != EINTR)
+            throw std::runtime_error(std::string("getrandom: ") + std::strerror(errno));
+        got += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    return Hex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+}
+
+// A session token is random and long: a fast salted hash is enough to keep a stolen store
+// from giving live tokens away.
+std::string TokenHash(std::string_view token) {
+    crypt_data data{};
+    const std::string text(token);
+    const char* hash = crypt_rn(text.c_str(), "$5$rounds=1000$vantrelsession$", &data, sizeof data);
+    if (hash == nullptr || hash[0] == '*')
+        throw std::runtime_error("crypt failed");
+    const std::string_view whole(hash);
+    return std::string(whole.substr(whole.rfind('$') + 1));
+}
+
+std::vector<std::vector<std::string>> Words(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;)
+            words.push_back(w);
+        if (!words.empty())
+            lines.push_back(std::move(words));
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool Store::RemoveIdentity(std::string_view identity) {
+    const std::string entries = Entries();
+    const std::string field = "," + std::string(identity) + "\r\n";
+    const size_t at = entries.find(field);
+    if (at == std::string::npos)
+        return false;
+    const size_t start = entries.rfind('\n', at);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    Write(Folder() / "entries.csv", entries.substr(0, from) + entries.substr(at + field.size()));
+    return true;
+}
+
+bool Store::Waiting(std::string_view identity) const {
+    return Entries().find("," + std::string(identity) + "\r\n") != std::string::npos;
+}
+
+std::vector<std::string> Store::Members() const {
+    std::vector<std::string> names;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "members")))
+        names.push_back(Unhex(words[0]));
+    return names;
+}
+
+bool Store::AddMember(std::string_view name, std::string_view password) {
+    std::string kept = ReadOrEmpty(Folder() / "members");
+    for (const auto& words : Words(kept)) {
+        if (words[0] == Hex(name))
+            return false;
+    }
+    kept += Hex(name) + ' ' + HashPassword(password) + '\n';
+    Write(Folder() / "members", kept);
+    return true;
+}
+
+Store::Access Store::CheckMember(std::string_view name, std::string_view password) {
+    if (RetryAfter() > 0)
+        return Access::Throttled;
+    std::string stored;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "members"))) {
+        if (words.size() >= 2 && words[0] == Hex(name))
+            stored = words[1];
+    }
+    const bool matches = !stored.empty() ? PasswordMatches(password, stored)
+                                         : (PasswordMatches(password, kUnknownIdSetting), false);
+    if (!matches) {
+        RecordFailure();
+        return Access::Refused;
+    }
+    ClearFailures();
+    return Access::Granted;
+}
+
+bool Store::RemoveMember(std::string_view name) {
+    const std::string hex = Hex(name);
+    std::string members;
+    bool found = false;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "members"))) {
+        if (words[0] == hex)
+            found = true;
+        else if (words.size() >= 2)
+            members += words[0] + ' ' + words[1] + '\n';
+    }
+    if (!found)
+        return false;
+    // The sessions go first: a kill in between leaves a member who must sign in again,
+    // never a removed member still signed in.
+    std::string sessions;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
+        if (words.size() >= 4 && words[1] != hex)
+            sessions += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
+    }
+    Write(Folder() / "sessions", sessions);
+    Write(Folder() / "members", members);
+    return true;
+}
+
+Store::Session Store::OpenSession(std::string_view member) {
+    Session session{RandomToken(), std::string(member), RandomToken()};
+    std::string kept;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
+        if (words.size() >= 4 && std::atoll(words[3].c_str()) > now_)
+            kept += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
+    }
+    kept += TokenHash(session.token) + ' ' + Hex(member) + ' ' + session.postToken + ' ' +
+            std::to_string(static_cast<long long>(now_ + kSessionSeconds)) + '\n';
+    Write(Folder() / "sessions", kept);
+    return session;
+}
+
+std::optional<Store::Session> Store::FindSession(std::string_view token) const {
+    if (token.empty())
+        return std::nullopt;
+    const std::string hash = TokenHash(token);
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
+        if (words.size() >= 4 && words[0] == hash && std::atoll(words[3].c_str()) > now_)
+            return Session{{}, Unhex(words[1]), words[2]};
+    }
+    return std::nullopt;
+}
+
+void Store::CloseSession(std::string_view token) {
+    const std::string hash = TokenHash(token);
+    std::string kept;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
+        if (words.size() >= 4 && words[0] != hash)
+            kept += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
+    }
+    Write(Folder() / "sessions", kept);
+}
+
+void Store::SetCatalog(std::string_view lines) {
+    Write(Folder() / "catalog", lines);
+}
+
+std::string Store::Catalog() const {
+    return ReadOrEmpty(Folder() / "catalog");
 }
 
 }  // namespace service

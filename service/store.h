@@ -2,8 +2,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -64,6 +66,39 @@ public:
     // The last batch a removing get sent, kept for kBatchDays days.
     static constexpr int kBatchDays = 30;
     std::string LastBatch() const;
+
+    // Forgets the line kept with this identity, if the program has not fetched it yet (a
+    // phone's change or deletion). False when there is none. Throws std::runtime_error.
+    bool RemoveIdentity(std::string_view identity);
+    // Whether the line kept with this identity is still waiting to be fetched.
+    bool Waiting(std::string_view identity) const;
+
+    // The household's members ("members": a line each of the name's hex and a salted hash
+    // of the member's own password). Names are CP932 bytes.
+    std::vector<std::string> Members() const;
+    // False when a member of that name exists already.
+    bool AddMember(std::string_view name, std::string_view password);
+    // Counted as a wrong password when the name or the password is wrong.
+    Access CheckMember(std::string_view name, std::string_view password);
+    // Removes the member and every session of theirs; false when there was none.
+    bool RemoveMember(std::string_view name);
+
+    // A member's signed-in browser ("sessions": the token's hash, the member, the token that
+    // guards posts, and when it ends). The token itself is never kept.
+    static constexpr std::time_t kSessionSeconds = 180L * 24 * 60 * 60;
+    struct Session {
+        std::string token;  // for the cookie; empty when read back
+        std::string member;
+        std::string postToken;
+    };
+    Session OpenSession(std::string_view member);
+    std::optional<Session> FindSession(std::string_view token) const;
+    void CloseSession(std::string_view token);
+
+    // What the program told the phones: the category list and what is left of the budgets
+    // ("catalog", CP932 lines as the program sent them).
+    void SetCatalog(std::string_view lines);
+    std::string Catalog() const;
 
 private:
     std::filesystem::path Folder() const;

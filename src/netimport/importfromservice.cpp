@@ -170,7 +170,7 @@ ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
         window, "fnet", [&] { return new NetImportDialog(replyFile, prompts, &window); });
     NetFields fields = ReadNetFields(ini);
     if (const std::optional<ImportRequest> request =
-            dialog.Run(fields, window.frameGeometry().topLeft())) {
+            dialog.Run(fields, window.frameGeometry().topLeft(), PhoneCatalog(categories))) {
         result.requested = true;
         ReplyState next = AfterMerge(ReadReplyState(replyFile));
         // Nothing is owed when asking again would never bring the batch, or when the server

@@ -156,6 +156,26 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
     return request;
 }
 
+std::string PhoneCatalog(const ledger::CategoryList& categories) {
+    std::string lines;
+    for (int k = 0; k < categories.size(); ++k) {
+        std::vector<std::string> fields{"category", categories.Name(k),
+                                        categories.IsIncome(k) ? "1" : "0", ""};
+        for (const std::string& preset : categories.Presets(k)) {
+            if (!preset.empty())
+                fields.push_back(preset);
+        }
+        lines += ledger::JoinLine(fields) + "\r\n";
+    }
+    return lines;
+}
+
+std::string CatalogForm(std::string_view idCp932, std::string_view passwordCp932,
+                        std::string_view catalog) {
+    return "action=catalog&id=" + EncodeFormValue(idCp932) +
+           "&pass=" + EncodeFormValue(passwordCp932) + "&list=" + EncodeFormValue(catalog);
+}
+
 std::string RequestForm(std::string_view idCp932, std::string_view passwordCp932, bool remove) {
     return "action=get&id=" + EncodeFormValue(idCp932) + "&pass=" + EncodeFormValue(passwordCp932) +
            (remove ? "&remove=1" : "&remove=0") + "&ids=1";

@@ -25,6 +25,13 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
 std::string ResendUrl(std::string_view url, std::string_view idCp932,
                       std::string_view passwordCp932);
 
+// What the phones of the household are told after a fetch (POST action=catalog, its `list`):
+// a line per category, in the list's order, with its kind and presets (CP932, CR LF):
+//   category,名前,0|1 (income),残り予算 (not sent),摘要1,摘要2,...
+std::string PhoneCatalog(const ledger::CategoryList& categories);
+std::string CatalogForm(std::string_view idCp932, std::string_view passwordCp932,
+                        std::string_view catalog);
+
 // The same requests as a form body for a POST to the URL as typed, the password out of the
 // URL: action, id, pass, remove (for a get) and ids=1, each value by EncodeFormValue.
 std::string RequestForm(std::string_view idCp932, std::string_view passwordCp932, bool remove);

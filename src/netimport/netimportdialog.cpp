@@ -137,7 +137,9 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
     connect(cancelButton_, &QPushButton::clicked, this, &NetImportDialog::CancelOrClose);
 }
 
-std::optional<ImportRequest> NetImportDialog::Run(NetFields& fields, QPoint mainTopLeft) {
+std::optional<ImportRequest> NetImportDialog::Run(NetFields& fields, QPoint mainTopLeft,
+                                                  std::string phoneCatalog) {
+    phoneCatalog_ = std::move(phoneCatalog);
     url_->setText(fields.url);
     proxy_->setText(fields.proxy);
     proxyPort_->setText(fields.proxyPort);
@@ -231,6 +233,14 @@ NetImportDialog::Outcome NetImportDialog::Request(RequestKind kind) {
                                  (fetched.failure->status == 400 || fetched.failure->status == 405);
         if (postRefused)
             getOnly_.insert(url);
+        // The phones learn the book's categories from a service that keeps them. What this
+        // brings back is not looked at: an older service refuses the request, and the entries
+        // fetched above are what counts.
+        if (!fetched.notStarted && !fetched.failure && !phoneCatalog_.empty()) {
+            client_.SetPostBody(CatalogForm(id, password, phoneCatalog_));
+            client_.Get([](std::string_view) { return true; },
+                        [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+        }
     }
     if (getOnly_.contains(url)) {
         client_.SetPostBody({});

@@ -78,7 +78,9 @@ public:
     // `mainTopLeft`. Returns the import request when one went out (the work file holds its
     // reply), nullopt when the dialog was cancelled. `fields` gets the texts as they were
     // left.
-    std::optional<ImportRequest> Run(NetFields& fields, QPoint mainTopLeft);
+    // `phoneCatalog`: what the household's phones are told after each fetch (PhoneCatalog).
+    std::optional<ImportRequest> Run(NetFields& fields, QPoint mainTopLeft,
+                                     std::string phoneCatalog = {});
     http::Client& client() { return client_; }
 
 protected:
@@ -128,6 +130,7 @@ private:
     // Service addresses that refused the POST form: asked with the query there.
     std::set<std::string> getOnly_;
     std::optional<ImportRequest> result_;
+    std::string phoneCatalog_;
 };
 
 }  // namespace netimport

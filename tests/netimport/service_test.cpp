@@ -344,3 +344,145 @@ TEST_F(CgiTest, WithoutAnActionItServesTheEntryFormInShiftJis) {
 }
 
 }  // namespace
+
+namespace {
+
+// The phone app's side of the service: members signed in by cookie, entries in UTF-8 with
+// their uid, taken back while they wait, and the category list the program sent.
+class PhoneTest : public CgiTest {
+protected:
+    std::string Phone(const std::string& method, const std::string& query, const std::string& body,
+                      const std::string& cookie = {}, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> env = {"REQUEST_METHOD=" + method,
+                                        "QUERY_STRING=" + query,
+                                        "CONTENT_LENGTH=" + std::to_string(body.size()),
+                                        "VANTREL_SERVICE_DATA=" + data.path().string(),
+                                        "SCRIPT_NAME=/cgi-bin/vantrel.cgi",
+                                        "HTTP_COOKIE=" + cookie};
+        env.insert(env.end(), more.begin(), more.end());
+        return RunCgi(VANTREL_CGI, env, body);
+    }
+    static std::string Header(const std::string& reply, const std::string& name) {
+        const size_t at = reply.find("\r\n" + name + ": ");
+        if (at == std::string::npos)
+            return {};
+        const size_t start = at + name.size() + 4;
+        return reply.substr(start, reply.find("\r\n", start) - start);
+    }
+    static std::string JsonField(const std::string& reply, const std::string& key) {
+        const std::string body = Body(reply);
+        const size_t at = body.find("\"" + key + "\":\"");
+        if (at == std::string::npos)
+            return {};
+        const size_t start = at + key.size() + 4;
+        return body.substr(start, body.find('"', start) - start);
+    }
+    // Joins the household "home" (its password "pw") as `member`; the cookie and post token.
+    std::pair<std::string, std::string> Join(const std::string& member, const std::string& pass,
+                                             const std::vector<std::string>& more = {}) {
+        const std::string reply =
+            Phone("POST", "",
+                  "action=join&id=home&pass=pw&member=" + member + "&memberpass=" + pass, {}, more);
+        const std::string cookie = Header(reply, "Set-Cookie");
+        return {cookie.substr(0, cookie.find(';')), JsonField(reply, "token")};
+    }
+};
+
+TEST_F(PhoneTest, MembersRecordOnceEachAndTheProgramFetchesWhoItWas) {
+    Add("home", "pw", "date=20261201&category=a&amount=1");  // the household exists
+    Run("GET", "action=get&id=home&pass=pw&remove=1");
+    Run("POST", "",
+        "action=catalog&id=home&pass=pw&list=" +
+            std::string("category,%90H%94%EF,0,,%83p%83%93%0D%0A"
+                        "category,%8B%8B%97%BF,1,,%0D%0A"));
+    const std::string joined =
+        Phone("POST", "", "action=join&id=home&pass=pw&member=%E8%8A%B1%E5%AD%90&memberpass=m1");
+    EXPECT_EQ(Status(joined), "Status: 200 OK");
+    const std::string setCookie = Header(joined, "Set-Cookie");
+    for (const char* attribute : {"HttpOnly", "SameSite=Strict", "Path=/cgi-bin/vantrel.cgi"})
+        EXPECT_NE(setCookie.find(attribute), std::string::npos) << setCookie;
+    EXPECT_EQ(setCookie.find("Secure"), std::string::npos);  // served over http here
+    const std::string cookie = setCookie.substr(0, setCookie.find(';'));
+    const std::string token = JsonField(joined, "token");
+
+    const std::string catalog = Phone("GET", "action=catalog", "", cookie);
+    EXPECT_EQ(Body(catalog), "{\"member\":\"花子\",\"token\":\"" + token +
+                                 "\",\"categories\":[{\"name\":\"食費\",\"income\":false,"
+                                 "\"presets\":[\"パン\"]},{\"name\":\"給料\",\"income\":true,"
+                                 "\"presets\":[]}]}\n");
+
+    const std::string entry =
+        "&date=2026-12-05&category=%E9%A3%9F%E8%B2%BB&description=%E3%83%91%E3%83%B3&amount=280"
+        "&memo=";
+    // Sent twice after a break, and once more with the same uid: one entry.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(
+            Body(Phone("POST", "", "action=record&token=" + token + "&uid=p1" + entry, cookie)),
+            "{\"state\":\"kept\"}\n");
+    }
+    Phone("POST", "", "action=record&token=" + token + "&uid=p2" + entry, cookie);
+    EXPECT_EQ(Body(Phone("POST", "", "action=waiting&token=" + token + "&uids=p1,p2,p3", cookie)),
+              "{\"waiting\":[\"p1\",\"p2\"]}\n");
+    // Taken back while it waits: gone. The book then fetches the rest, with who recorded it.
+    EXPECT_EQ(Body(Phone("POST", "", "action=forget&token=" + token + "&uid=p2", cookie)),
+              "{\"state\":\"forgotten\"}\n");
+    EXPECT_EQ(ledger::FromCp932(Body(Run("GET", "action=get&id=home&pass=pw&remove=1&ids=1"))),
+              "20261205,食費,パン,280,[花子],u:p1\r\n");
+    EXPECT_EQ(Body(Phone("POST", "", "action=forget&token=" + token + "&uid=p1", cookie)),
+              "{\"state\":\"fetched\"}\n");
+    EXPECT_EQ(Body(Phone("POST", "", "action=waiting&token=" + token + "&uids=p1", cookie)),
+              "{\"waiting\":[]}\n");
+}
+
+TEST_F(PhoneTest, WhatAPhoneMayNotDoIsRefused) {
+    Add("home", "pw", "date=20261201&category=a&amount=1");
+    const auto [cookie, token] = Join("taro", "t1");
+    ASSERT_FALSE(token.empty());
+    const std::string entry = "&uid=q1&date=2026-12-05&category=a&amount=1&memo=";
+    struct Case {
+        const char* what;
+        std::string body, cookie, status;
+    };
+    const Case cases[] = {
+        {"no session", "action=record&token=" + token + entry, "", "Status: 401"},
+        {"a made-up session", "action=record&token=" + token + entry, "vantrel=686f6d65.00",
+         "Status: 401"},
+        {"no post token (another site's form)", "action=record" + entry, cookie, "Status: 403"},
+        {"text with no Shift_JIS form", "action=record&token=" + token + entry + "%F0%9F%98%80",
+         cookie, "Status: 400"},
+        {"a wrong household password to join",
+         "action=join&id=home&pass=bad&member=jiro&memberpass=j", "", "Status: 403"},
+        {"a name taken", "action=join&id=home&pass=pw&member=taro&memberpass=x", "", "Status: 409"},
+        {"a wrong member password", "action=signin&id=home&member=taro&memberpass=bad", "",
+         "Status: 403"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = Phone("POST", "", c.body, c.cookie);
+        EXPECT_EQ(Status(reply).substr(0, c.status.size()), c.status) << c.what;
+    }
+    EXPECT_EQ(Body(Run("GET", "action=get&id=home&pass=pw&remove=0&ids=1")).find("q1"),
+              std::string::npos);
+    // Over https the cookie is Secure; a member signs in again on another phone.
+    const auto secure =
+        Phone("POST", "", "action=signin&id=home&member=taro&memberpass=t1", "", {"HTTPS=on"});
+    EXPECT_NE(Header(secure, "Set-Cookie").find("; Secure"), std::string::npos);
+    // Removing the member (the program's side, with the household's password) ends every
+    // session of theirs at once.
+    EXPECT_EQ(Body(Run("POST", "", "action=members&id=home&pass=pw")), "taro\r\n");
+    EXPECT_EQ(Body(Run("POST", "", "action=members&id=home&pass=pw&remove=taro")), "");
+    EXPECT_EQ(Status(Phone("GET", "action=catalog", "", cookie)).substr(0, 11), "Status: 401");
+}
+
+// The page is the service's own: small, with nothing from another site, and it knows which
+// characters the book can keep.
+TEST_F(PhoneTest, ThePageIsSmallAndSelfContained) {
+    const std::string page = Body(Run("GET", "action=app"));
+    EXPECT_LT(page.size(), 60u * 1024);
+    EXPECT_NE(page.find("<html lang=\"ja\">"), std::string::npos);
+    for (const char* outside : {"http://", "https://", "src=\"//", "href=\"//"})
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    EXPECT_EQ(page.find("%%CP932_BITS%%"), std::string::npos);
+    EXPECT_NE(Body(Run("GET", "action=sw")).find("caches.open"), std::string::npos);
+}
+
+}  // namespace
