@@ -32,6 +32,7 @@
 #include "recurring/offerdue.h"
 #include "recurring/recurringwindow.h"
 #include "reports/accountbook.h"
+#include "reports/monthbudget.h"
 #include "statement/statementimportwindow.h"
 #include "yeargraph/monthgraphwindow.h"
 #include "yeartable/yeartablewindow.h"
@@ -317,9 +318,21 @@ void MainWindow::ExportCsv() {
 void MainWindow::ImportFromService() {
     // The day is read again after the merge (it may have new rows); rows the file does not
     // take stay on the page, and the cursor where it was.
-    netimport::ImportFromService(*this, state_.book.ini, state_.book.store, state_.book.categories,
-                                 state_.book.folders.NetWorkFile(), prompts_,
-                                 [this] { page_->ReloadPage(); });
+    // The phones may be told what is left of this accounting month's budgets.
+    const auto budgetLeft = [this] {
+        std::map<std::string, ledger::Amount> left;
+        const reports::MonthBudget month =
+            reports::BudgetOfMonthOf(state_.book.store, state_.book.budgets, state_.book.categories,
+                                     state_.book.settings.closing, clock_.Today());
+        for (const reports::CategoryBudget& c : month.categories) {
+            if (const std::optional<ledger::Amount> remaining = c.Remaining())
+                left.emplace(c.name, *remaining);
+        }
+        return left;
+    };
+    netimport::ImportFromService(
+        *this, state_.book.ini, state_.book.store, state_.book.categories,
+        state_.book.folders.NetWorkFile(), prompts_, [this] { page_->ReloadPage(); }, budgetLeft);
     if (std::optional<QString> failure = WriteSettings())
         prompts_.Error(this, *failure);
 }

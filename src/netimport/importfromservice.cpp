@@ -145,11 +145,11 @@ PendingReply OfferPendingReply(QWidget& window, const ledger::MonthStore& store,
     return PendingReply::Merged;
 }
 
-ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
-                               const ledger::MonthStore& store,
-                               const ledger::CategoryList& categories,
-                               const std::filesystem::path& replyFile, platform::Prompts& prompts,
-                               const std::function<void()>& afterMerge) {
+ImportResult ImportFromService(
+    QWidget& window, ledger::IniFile& ini, const ledger::MonthStore& store,
+    const ledger::CategoryList& categories, const std::filesystem::path& replyFile,
+    platform::Prompts& prompts, const std::function<void()>& afterMerge,
+    const std::function<std::map<std::string, ledger::Amount>()>& budgetLeft) {
     ImportResult result;
     // A reply that is not in the book yet comes before anything else, and no request writes
     // over it.
@@ -170,7 +170,11 @@ ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
         window, "fnet", [&] { return new NetImportDialog(replyFile, prompts, &window); });
     NetFields fields = ReadNetFields(ini);
     if (const std::optional<ImportRequest> request =
-            dialog.Run(fields, window.frameGeometry().topLeft(), PhoneCatalog(categories))) {
+            dialog.Run(fields, window.frameGeometry().topLeft(), [&](bool shareBudget) {
+                return PhoneCatalog(categories, shareBudget && budgetLeft
+                                                    ? budgetLeft()
+                                                    : std::map<std::string, ledger::Amount>());
+            })) {
         result.requested = true;
         ReplyState next = AfterMerge(ReadReplyState(replyFile));
         // Nothing is owed when asking again would never bring the batch, or when the server

@@ -42,11 +42,12 @@ PendingReply OfferPendingReply(QWidget& window, const ledger::MonthStore& store,
 // (the file `replyFile`) into the month files, then calls `afterMerge` (the page shows its
 // day again) before it reports what failed: a broken transfer, lines that could not be
 // written. The fields are written back into `ini` (never the password); saving ini.ini is
-// the caller's part.
-ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
-                               const ledger::MonthStore& store,
-                               const ledger::CategoryList& categories,
-                               const std::filesystem::path& replyFile, platform::Prompts& prompts,
-                               const std::function<void()>& afterMerge);
+// the caller's part. After a fetch the service is told the categories for the phones, with
+// `budgetLeft` (each budgeted category's remainder this month) when the user allows it.
+ImportResult ImportFromService(
+    QWidget& window, ledger::IniFile& ini, const ledger::MonthStore& store,
+    const ledger::CategoryList& categories, const std::filesystem::path& replyFile,
+    platform::Prompts& prompts, const std::function<void()>& afterMerge,
+    const std::function<std::map<std::string, ledger::Amount>()>& budgetLeft = {});
 
 }  // namespace netimport

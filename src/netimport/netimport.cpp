@@ -4,6 +4,7 @@
 #include "ledger/date.h"
 #include "ledger/exchangetext.h"
 #include "ledger/fileerror.h"
+#include "ledger/numberformat.h"
 #include "ledger/textfile.h"
 #include "netimport/heldentries.h"
 #include "netimport/queryvalue.h"
@@ -156,11 +157,14 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
     return request;
 }
 
-std::string PhoneCatalog(const ledger::CategoryList& categories) {
+std::string PhoneCatalog(const ledger::CategoryList& categories,
+                         const std::map<std::string, ledger::Amount>& left) {
     std::string lines;
     for (int k = 0; k < categories.size(); ++k) {
-        std::vector<std::string> fields{"category", categories.Name(k),
-                                        categories.IsIncome(k) ? "1" : "0", ""};
+        const auto remaining = left.find(categories.Name(k));
+        std::vector<std::string> fields{
+            "category", categories.Name(k), categories.IsIncome(k) ? "1" : "0",
+            remaining == left.end() ? "" : ledger::FormatNumber(remaining->second, "0")};
         for (const std::string& preset : categories.Presets(k)) {
             if (!preset.empty())
                 fields.push_back(preset);

@@ -27,8 +27,10 @@ std::string ResendUrl(std::string_view url, std::string_view idCp932,
 
 // What the phones of the household are told after a fetch (POST action=catalog, its `list`):
 // a line per category, in the list's order, with its kind and presets (CP932, CR LF):
-//   category,名前,0|1 (income),残り予算 (not sent),摘要1,摘要2,...
-std::string PhoneCatalog(const ledger::CategoryList& categories);
+//   category,名前,0|1 (income),残り予算 (empty: none, or not to be shown),摘要1,摘要2,...
+// `left`: this month's budget left of the categories that have one, by name.
+std::string PhoneCatalog(const ledger::CategoryList& categories,
+                         const std::map<std::string, ledger::Amount>& left = {});
 std::string CatalogForm(std::string_view idCp932, std::string_view passwordCp932,
                         std::string_view catalog);
 

@@ -16,6 +16,7 @@
 #include "skin/buttonface.h"
 #include "skin/skin.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -96,6 +97,10 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
 
     checkButton_ = new QPushButton(QStringLiteral("データ確認"), this);
     checkButton_->setGeometry(68, 118, 150, 26);
+    shareBudget_ = new QCheckBox(QStringLiteral("電話に残り予算を見せる"), this);
+    shareBudget_->setGeometry(228, 120, 200, 22);
+    shareBudget_->setToolTip(
+        QStringLiteral("家族の電話の入力ページに、費目ごとの今月の残り予算を表示します"));
     // Read-only, and out of the keyboard's way; it stays enabled so that a long reply can be
     // scrolled through before it is imported.
     memo_ = new QPlainTextEdit(this);
@@ -128,7 +133,8 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
                             {importButton_, kImportButton},
                             {cancelButton_, kCancelButton},
                             {memo_, kMemo},
-                            {defaultButton_, kDefaultButton}});
+                            {defaultButton_, kDefaultButton},
+                            {shareBudget_, kShareBudget}});
 
     connect(defaultButton_, &QPushButton::clicked, this,
             [this] { url_->setText(QString::fromLatin1(kDefaultServiceUrl)); });
@@ -138,8 +144,9 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
 }
 
 std::optional<ImportRequest> NetImportDialog::Run(NetFields& fields, QPoint mainTopLeft,
-                                                  std::string phoneCatalog) {
+                                                  PhoneCatalogOf phoneCatalog) {
     phoneCatalog_ = std::move(phoneCatalog);
+    shareBudget_->setChecked(fields.shareBudget);
     url_->setText(fields.url);
     proxy_->setText(fields.proxy);
     proxyPort_->setText(fields.proxyPort);
@@ -154,7 +161,8 @@ std::optional<ImportRequest> NetImportDialog::Run(NetFields& fields, QPoint main
     move(at);
     result_.reset();
     prompts_.RunDialog(*this);
-    fields = NetFields{url_->text(), proxy_->text(), proxyPort_->text(), id_->text()};
+    fields = NetFields{url_->text(), proxy_->text(), proxyPort_->text(), id_->text(),
+                       shareBudget_->isChecked()};
     return result_;
 }
 
@@ -236,8 +244,9 @@ NetImportDialog::Outcome NetImportDialog::Request(RequestKind kind) {
         // The phones learn the book's categories from a service that keeps them. What this
         // brings back is not looked at: an older service refuses the request, and the entries
         // fetched above are what counts.
-        if (!fetched.notStarted && !fetched.failure && !phoneCatalog_.empty()) {
-            client_.SetPostBody(CatalogForm(id, password, phoneCatalog_));
+        if (!fetched.notStarted && !fetched.failure && phoneCatalog_) {
+            client_.SetPostBody(
+                CatalogForm(id, password, phoneCatalog_(shareBudget_->isChecked())));
             client_.Get([](std::string_view) { return true; },
                         [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
         }

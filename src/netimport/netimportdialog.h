@@ -4,12 +4,14 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
 #include "http/client.h"
 #include "netimport/fetchreply.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -40,7 +42,13 @@ struct NetFields {
     QString proxy;
     QString proxyPort;
     QString id;
+    // The phones may show this month's budget left of each category.
+    bool shareBudget = false;
 };
+
+// What the household's phones are told after each fetch, given whether they may see the
+// budgets left (PhoneCatalog's lines).
+using PhoneCatalogOf = std::function<std::string(bool shareBudget)>;
 
 // NET 機能: checks what the web service holds for an ID, and on the user's word fetches it
 // again with the order to delete it there. The reply goes into the work file; merging it into
@@ -70,6 +78,7 @@ public:
     static constexpr const char* kCancelButton = "Button3";
     static constexpr const char* kMemo = "Memo1";
     static constexpr const char* kDefaultButton = "SpeedButton1";
+    static constexpr const char* kShareBudget = "shareBudget";
 
     NetImportDialog(std::filesystem::path workFile, platform::Prompts& prompts,
                     QWidget* parent = nullptr);
@@ -78,9 +87,9 @@ public:
     // `mainTopLeft`. Returns the import request when one went out (the work file holds its
     // reply), nullopt when the dialog was cancelled. `fields` gets the texts as they were
     // left.
-    // `phoneCatalog`: what the household's phones are told after each fetch (PhoneCatalog).
+    // `phoneCatalog`: what the household's phones are told after each fetch.
     std::optional<ImportRequest> Run(NetFields& fields, QPoint mainTopLeft,
-                                     std::string phoneCatalog = {});
+                                     PhoneCatalogOf phoneCatalog = {});
     http::Client& client() { return client_; }
 
 protected:
@@ -110,6 +119,7 @@ private:
     QPushButton* importButton_;   // Button2: データ取り込み
     QPushButton* cancelButton_;   // Button3: cancel
     QPlainTextEdit* memo_;        // Memo1: status and reply
+    QCheckBox* shareBudget_;      // shareBudget: 電話に残り予算を見せる
 
     struct Outcome {
         // False when the request could not start: the user was told, and the work file and
@@ -130,7 +140,7 @@ private:
     // Service addresses that refused the POST form: asked with the query there.
     std::set<std::string> getOnly_;
     std::optional<ImportRequest> result_;
-    std::string phoneCatalog_;
+    PhoneCatalogOf phoneCatalog_;
 };
 
 }  // namespace netimport

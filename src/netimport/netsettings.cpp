@@ -30,6 +30,7 @@ NetFields ReadNetFields(const ledger::IniFile& ini) {
         fields.*key.field = platform::FromCp932(ini.ReadString(kSection, key.name, {}));
     if (!ini.Value(kSection, "url"))
         fields.url = QString::fromLatin1(kDefaultServiceUrl);
+    fields.shareBudget = ini.ReadString(kSection, "budget", "0") == "1";
     return fields;
 }
 
@@ -48,6 +49,8 @@ std::optional<QString> WriteNetFields(ledger::IniFile& ini, const NetFields& fie
                     .arg(QString::fromStdString(e.character()), QLatin1String(key.name));
         }
     }
+    if (fields.shareBudget != (ini.ReadString(kSection, "budget", "0") == "1"))
+        ini.WriteString(kSection, "budget", fields.shareBudget ? "1" : "0");
     return refused;
 }
 

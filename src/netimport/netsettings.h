@@ -10,7 +10,8 @@
 namespace netimport {
 
 // The "net" section of ini.ini: url (the default service address when the key is missing),
-// proxy, proxyport and id. The password has no key: it is never written.
+// proxy, proxyport, id, and budget (1: the phones are told this month's budgets left). The
+// password has no key: it is never written.
 NetFields ReadNetFields(const ledger::IniFile& ini);
 
 // Writes the fields back. A text that is shown as it was read keeps its bytes. A text with a

@@ -44,14 +44,17 @@ protected:
                             {"REQUEST_METHOD=POST", "CONTENT_LENGTH=" + std::to_string(body.size()),
                              "VANTREL_SERVICE_DATA=" + service->dataFolder().string()},
                             body);
+        testsupport::WriteBytes(IdFolder() / "entries.csv", ledger::ToCp932(utf8Lines));
+    }
+    // The service's folder of the test's ID.
+    std::filesystem::path IdFolder() const {
         std::string hex;
         for (unsigned char c : id) {
             static constexpr char kDigits[] = "0123456789abcdef";
             hex += kDigits[c >> 4];
             hex += kDigits[c & 15];
         }
-        testsupport::WriteBytes(service->dataFolder() / ("id-" + hex) / "entries.csv",
-                                ledger::ToCp932(utf8Lines));
+        return service->dataFolder() / ("id-" + hex);
     }
 
     NetImportDialog& Dialog(QDialog& d) {
@@ -238,6 +241,35 @@ TEST_F(NetImportTest, CheckShowsTheReplyThenImportMergesItIntoEachMonthOnce) {
     EXPECT_EQ(ini.find("pw"), std::string::npos);
     // The reply file lies in the program folder.
     EXPECT_TRUE(std::filesystem::exists(home / "~net.dat"));
+}
+
+// After a fetch the phones are told the book's categories with their presets, and this
+// month's budget left only once the user allows it; the choice is kept.
+TEST_F(NetImportTest, TheFetchTellsThePhonesTheCategoriesAndTheBudgetLeftWhenAllowed) {
+    ServiceHolds("");
+    ledger::BudgetBook budgets;
+    budgets.SetMonthly(ledger::ToCp932("食費"), "30000");
+    budgets.Save(home / "budget.dat");
+    WriteMonth("202403", {"20240305,食費,朝,1200,"});
+    ASSERT_TRUE(Start());
+    for (const bool share : {false, true}) {
+        prompts.dialogHandler = [&](QDialog& d) {
+            NetImportDialog& f = Dialog(d);
+            Child<QLineEdit>(&f, netimport::NetImportDialog::kPassword)->setText("pw");
+            Child<QCheckBox>(&f, netimport::NetImportDialog::kShareBudget)->setChecked(share);
+            Child<QPushButton>(&f, netimport::NetImportDialog::kCheckButton)->click();
+            Child<QPushButton>(&f, netimport::NetImportDialog::kCancelButton)->click();
+            return QDialog::Rejected;
+        };
+        Trigger(mainwindow::MainWindow::kNetItem);
+        const std::string catalog =
+            ledger::FromCp932(testsupport::ReadBytes(IdFolder() / "catalog"));
+        EXPECT_EQ(catalog.substr(0, catalog.find("\r\n")),
+                  share ? "category,食費,0,28800,スーパー,コンビニ,外食,パン屋,お弁当,飲み物"
+                        : "category,食費,0,,スーパー,コンビニ,外食,パン屋,お弁当,飲み物");
+        EXPECT_NE(catalog.find("category,給料,1,"), std::string::npos);
+    }
+    EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("budget=1"), std::string::npos);
 }
 
 TEST_F(NetImportTest, CancelAbortsARunningRequestThenClosesAndTheSettingsAreKept) {
