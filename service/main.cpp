@@ -582,11 +582,21 @@ void PhoneCatalog(const Params& params) {
     if (!in)
         return;
     std::string categories;
+    // The icons first: a category's button shows its picture (PNG, base64 only).
+    std::map<std::string, std::string> icons;
+    std::vector<std::vector<std::string>> rows;
     std::istringstream lines(in->store->Catalog());
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::vector<std::string> f = ledger::SplitLine(line);
+        rows.push_back(ledger::SplitLine(line));
+        const std::vector<std::string>& f = rows.back();
+        if (f.size() == 3 && f[0] == "icon" && f[2].size() <= 16 * 1024 &&
+            f[2].find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                   "0123456789+/=") == std::string::npos)
+            icons[f[1]] = f[2];
+    }
+    for (const std::vector<std::string>& f : rows) {
         if (f.size() < 3 || f[0] != "category" || f[1].empty())
             continue;
         std::string presets;
@@ -598,6 +608,8 @@ void PhoneCatalog(const Params& params) {
                       "{\"name\":" + Json(ledger::FromCp932(f[1])) +
                       ",\"income\":" + (f[2] == "1" ? "true" : "false") +
                       (f.size() > 3 && ledger::ParseInt(f[3]) ? ",\"left\":" + f[3] : "") +
+                      (icons.count(f[1]) ? ",\"icon\":\"data:image/png;base64," + icons[f[1]] + "\""
+                                         : std::string()) +
                       ",\"presets\":[" + presets + "]}";
     }
     ReplyJson("200 OK", "{\"member\":" + Json(ledger::FromCp932(in->session.member)) +
@@ -672,7 +684,7 @@ void SetCatalog(const Params& params) {
     if (!CheckCredentials(params))
         return;
     const std::string list = Param(params, "list");
-    if (list.size() > 32 * 1024) {
+    if (list.size() > 60 * 1024) {
         Refuse("413 Payload Too Large", "入力が大きすぎます。");
         return;
     }

@@ -38,6 +38,7 @@
 #include "yeartable/yeartablewindow.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
@@ -318,21 +319,32 @@ void MainWindow::ExportCsv() {
 void MainWindow::ImportFromService() {
     // The day is read again after the merge (it may have new rows); rows the file does not
     // take stay on the page, and the cursor where it was.
-    // The phones may be told what is left of this accounting month's budgets.
-    const auto budgetLeft = [this] {
-        std::map<std::string, ledger::Amount> left;
+    // The phones get the categories' icons, and what is left of this accounting month's
+    // budgets when the user allows it.
+    const auto phoneExtras = [this](bool shareBudget) {
+        netimport::PhoneExtras extras;
+        for (int k = 0; k < state_.book.categories.size(); ++k) {
+            const QPixmap icon = state_.icons.Icon(k);
+            QByteArray png;
+            QBuffer buffer(&png);
+            if (!icon.isNull() && buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "PNG"))
+                extras.iconsPng.emplace(state_.book.categories.Name(k),
+                                        png.toBase64().toStdString());
+        }
+        if (!shareBudget)
+            return extras;
         const reports::MonthBudget month =
             reports::BudgetOfMonthOf(state_.book.store, state_.book.budgets, state_.book.categories,
                                      state_.book.settings.closing, clock_.Today());
         for (const reports::CategoryBudget& c : month.categories) {
             if (const std::optional<ledger::Amount> remaining = c.Remaining())
-                left.emplace(c.name, *remaining);
+                extras.budgetLeft.emplace(c.name, *remaining);
         }
-        return left;
+        return extras;
     };
     netimport::ImportFromService(
         *this, state_.book.ini, state_.book.store, state_.book.categories,
-        state_.book.folders.NetWorkFile(), prompts_, [this] { page_->ReloadPage(); }, budgetLeft);
+        state_.book.folders.NetWorkFile(), prompts_, [this] { page_->ReloadPage(); }, phoneExtras);
     if (std::optional<QString> failure = WriteSettings())
         prompts_.Error(this, *failure);
 }

@@ -145,11 +145,12 @@ PendingReply OfferPendingReply(QWidget& window, const ledger::MonthStore& store,
     return PendingReply::Merged;
 }
 
-ImportResult ImportFromService(
-    QWidget& window, ledger::IniFile& ini, const ledger::MonthStore& store,
-    const ledger::CategoryList& categories, const std::filesystem::path& replyFile,
-    platform::Prompts& prompts, const std::function<void()>& afterMerge,
-    const std::function<std::map<std::string, ledger::Amount>()>& budgetLeft) {
+ImportResult ImportFromService(QWidget& window, ledger::IniFile& ini,
+                               const ledger::MonthStore& store,
+                               const ledger::CategoryList& categories,
+                               const std::filesystem::path& replyFile, platform::Prompts& prompts,
+                               const std::function<void()>& afterMerge,
+                               const std::function<PhoneExtras(bool shareBudget)>& phoneExtras) {
     ImportResult result;
     // A reply that is not in the book yet comes before anything else, and no request writes
     // over it.
@@ -171,9 +172,8 @@ ImportResult ImportFromService(
     NetFields fields = ReadNetFields(ini);
     if (const std::optional<ImportRequest> request =
             dialog.Run(fields, window.frameGeometry().topLeft(), [&](bool shareBudget) {
-                return PhoneCatalog(categories, shareBudget && budgetLeft
-                                                    ? budgetLeft()
-                                                    : std::map<std::string, ledger::Amount>());
+                return PhoneCatalog(categories,
+                                    phoneExtras ? phoneExtras(shareBudget) : PhoneExtras());
             })) {
         result.requested = true;
         ReplyState next = AfterMerge(ReadReplyState(replyFile));

@@ -3,6 +3,7 @@
 #include "ledger/categorylist.h"
 #include "ledger/inifile.h"
 #include "ledger/monthfile.h"
+#include "netimport/netimport.h"
 
 #include <filesystem>
 #include <functional>
@@ -43,11 +44,12 @@ PendingReply OfferPendingReply(QWidget& window, const ledger::MonthStore& store,
 // day again) before it reports what failed: a broken transfer, lines that could not be
 // written. The fields are written back into `ini` (never the password); saving ini.ini is
 // the caller's part. After a fetch the service is told the categories for the phones, with
-// `budgetLeft` (each budgeted category's remainder this month) when the user allows it.
+// what `phoneExtras` gives (the icons; each budgeted category's remainder this month when the
+// user allows it).
 ImportResult ImportFromService(
     QWidget& window, ledger::IniFile& ini, const ledger::MonthStore& store,
     const ledger::CategoryList& categories, const std::filesystem::path& replyFile,
     platform::Prompts& prompts, const std::function<void()>& afterMerge,
-    const std::function<std::map<std::string, ledger::Amount>()>& budgetLeft = {});
+    const std::function<PhoneExtras(bool shareBudget)>& phoneExtras = {});
 
 }  // namespace netimport

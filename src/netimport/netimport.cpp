@@ -157,19 +157,24 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
     return request;
 }
 
-std::string PhoneCatalog(const ledger::CategoryList& categories,
-                         const std::map<std::string, ledger::Amount>& left) {
+std::string PhoneCatalog(const ledger::CategoryList& categories, const PhoneExtras& extras) {
     std::string lines;
     for (int k = 0; k < categories.size(); ++k) {
-        const auto remaining = left.find(categories.Name(k));
+        const auto remaining = extras.budgetLeft.find(categories.Name(k));
         std::vector<std::string> fields{
             "category", categories.Name(k), categories.IsIncome(k) ? "1" : "0",
-            remaining == left.end() ? "" : ledger::FormatNumber(remaining->second, "0")};
+            remaining == extras.budgetLeft.end() ? ""
+                                                 : ledger::FormatNumber(remaining->second, "0")};
         for (const std::string& preset : categories.Presets(k)) {
             if (!preset.empty())
                 fields.push_back(preset);
         }
         lines += ledger::JoinLine(fields) + "\r\n";
+    }
+    for (int k = 0; k < categories.size(); ++k) {
+        const auto icon = extras.iconsPng.find(categories.Name(k));
+        if (icon != extras.iconsPng.end())
+            lines += ledger::JoinLine({"icon", categories.Name(k), icon->second}) + "\r\n";
     }
     return lines;
 }

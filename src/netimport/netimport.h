@@ -25,12 +25,20 @@ std::string RequestUrl(std::string_view url, std::string_view idCp932,
 std::string ResendUrl(std::string_view url, std::string_view idCp932,
                       std::string_view passwordCp932);
 
+// What the phones are told beside the category list, by category name (CP932).
+struct PhoneExtras {
+    // This month's budget left of the categories that have one (only when the user allows).
+    std::map<std::string, ledger::Amount> budgetLeft;
+    // Each category's icon as a PNG picture in base64.
+    std::map<std::string, std::string> iconsPng;
+};
+
 // What the phones of the household are told after a fetch (POST action=catalog, its `list`):
-// a line per category, in the list's order, with its kind and presets (CP932, CR LF):
+// a line per category, in the list's order, with its kind and presets, then a line per icon
+// (CP932, CR LF):
 //   category,名前,0|1 (income),残り予算 (empty: none, or not to be shown),摘要1,摘要2,...
-// `left`: this month's budget left of the categories that have one, by name.
-std::string PhoneCatalog(const ledger::CategoryList& categories,
-                         const std::map<std::string, ledger::Amount>& left = {});
+//   icon,名前,PNG in base64
+std::string PhoneCatalog(const ledger::CategoryList& categories, const PhoneExtras& extras = {});
 std::string CatalogForm(std::string_view idCp932, std::string_view passwordCp932,
                         std::string_view catalog);
 

@@ -47,9 +47,10 @@ try {
     // service its categories (食費 with the preset パン, 日用品, and the income 給料).
     await host.post('action=add&id=home&pass=pw&date=20261201&category=a&amount=1');
     await host.post('action=get&id=home&pass=pw&remove=1');
+    const dot = encodeURIComponent('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==');
     await host.post('action=catalog&id=home&pass=pw&list=' +
-        'category,%90H%94%EF,0,,%83p%83%93%0D%0Acategory,%93%FA%97p%95i,0,,%0D%0A' +
-        'category,%8B%8B%97%BF,1,,%0D%0A');
+        'category,%90H%94%EF,0,2000,%83p%83%93%0D%0Acategory,%93%FA%97p%95i,0,,%0D%0A' +
+        `category,%8B%8B%97%BF,1,,%0D%0Aicon,%90H%94%EF,${dot}%0D%0A`);
 
     browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: 'ja-JP', isMobile: true, hasTouch: true });
@@ -68,7 +69,9 @@ try {
     await page.click('#signinForm button[type=submit]');
     await page.waitForSelector('#entry:not([hidden])');
     assert.equal(await page.textContent('#who'), '花子 さん');
-    assert.deepEqual(await page.$$eval('#cats label', (l) => l.map((x) => x.textContent)), ['食費', '日用品', '給料収入']);
+    // The categories as buttons, expenses first, with their icons and the budget left.
+    assert.deepEqual(await page.$$eval('#cats label', (l) => l.map((x) => x.textContent)), ['食費残り 2,000円', '日用品', '給料収入']);
+    assert.equal(await page.$$eval('#cats img', (i) => i.map((x) => x.naturalWidth).join()), '1');
     await page.evaluate(() => navigator.serviceWorker.ready);
 
     // Online: amounts as people type them, the categories tapped.

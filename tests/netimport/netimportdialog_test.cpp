@@ -268,6 +268,7 @@ TEST_F(NetImportTest, TheFetchTellsThePhonesTheCategoriesAndTheBudgetLeftWhenAll
                   share ? "category,食費,0,28800,スーパー,コンビニ,外食,パン屋,お弁当,飲み物"
                         : "category,食費,0,,スーパー,コンビニ,外食,パン屋,お弁当,飲み物");
         EXPECT_NE(catalog.find("category,給料,1,"), std::string::npos);
+        EXPECT_NE(catalog.find("\r\nicon,食費,iVBORw0KGgo"), std::string::npos);  // a PNG
     }
     EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("budget=1"), std::string::npos);
 }
