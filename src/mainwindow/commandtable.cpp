@@ -105,6 +105,7 @@ void MainWindow::BuildCommands() {
         {kHeldItem, u"NET機能の保留データ", "", [](MainWindow& w) { w.ReviewHeldNetEntries(); }, {B::SaveDay, A::Nothing, "NET機能"}, Place::WindowMenu, 10},
         {kAccountsItem, u"口座設定", "Ctrl+Shift+L", [](MainWindow& w) { w.EditAccounts(); }, {B::SavePage, A::Labels}, Place::WindowMenu, 11},
         {kBalancesItem, u"口座残高", "Ctrl+L", [](MainWindow& w) { w.OpenAccountBalances(); }, {B::SaveDay, A::Labels, "残高確認"}, Place::WindowMenu, 11},
+        {kHelpItem, u"ヘルプ", "F1", [](MainWindow& w) { w.OpenHelp(); }, {}, Place::WindowMenu, 12},
         {kCalendarKey, u"カレンダー", "Ctrl+K", [](MainWindow& w) { w.OpenCalendar(); }, {B::SavePage}, Place::ShortcutOnly, 0},
         {kGraphKey, u"グラフ", "Ctrl+G", [](MainWindow& w) { w.OpenExpenseGraph(); }, {B::SaveDay, A::Labels}, Place::ShortcutOnly, 0},
         {kCategoriesKey, u"費目設定", "Ctrl+H", [](MainWindow& w) { w.EditCategories(); }, {B::FinishEdit}, Place::ShortcutOnly, 0},

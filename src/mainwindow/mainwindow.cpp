@@ -20,6 +20,8 @@
 #include "closingday/closingdaydialog.h"
 #include "csvexport/exportmonth.h"
 #include "expensegraph/expensegraphwindow.h"
+#include "help/helpkey.h"
+#include "help/helpwindow.h"
 #include "ledger/accountingmonth.h"
 #include "ledger/fileerror.h"
 #include "netimport/heldentriesdialog.h"
@@ -66,6 +68,10 @@ MainWindow::MainWindow(ledger::ProgramFolders folders, platform::Prompts& prompt
     platform::InstallEnterPressesFocusedButton(*QCoreApplication::instance());
     BuildControls();
     BuildCommands();
+    // F1 in any other window of the program opens the guide at that window's section.
+    new help::HelpKey(*this, *this, [](QWidget& window, const std::string& section) {
+        help::ShowGuide(window, section);
+    });
     page_ = std::make_unique<PageController>(*this, state_, model_, *grid_, labels_, *focusSink_,
                                              prompts_);
     rows_ = std::make_unique<RowCommands>(*this, *page_, *grid_, model_, state_.book.categories,
@@ -264,6 +270,10 @@ void MainWindow::OfferDueEntriesIfReached() {
         *recurringDue_ <= clock_.Today()) {
         OfferDueEntries();
     }
+}
+
+void MainWindow::OpenHelp() {
+    help::ShowGuide(*this, "daypage");
 }
 
 void MainWindow::OpenYearTable() {

@@ -77,6 +77,7 @@ public:
     static constexpr const char* kHeldItem = "netheld1";
     static constexpr const char* kAccountsItem = "accounts1";
     static constexpr const char* kBalancesItem = "balances1";
+    static constexpr const char* kHelpItem = "help1";
     static constexpr const char* kCalendarKey = "N11";
     static constexpr const char* kGraphKey = "N12";
     static constexpr const char* kCategoriesKey = "N16";
@@ -160,6 +161,8 @@ private:
     void EditAccounts();
     // 口座残高: each account's balance, its register, the balance counted.
     void OpenAccountBalances();
+    // ヘルプ (F1): the guide at the day page's section.
+    void OpenHelp();
     // The card bills due by today that the book has not recorded: offered at start and after
     // 口座設定, as the recurring entries are.
     void OfferCardBills();

@@ -2,6 +2,7 @@
 # 明細取込 in the real program under Xvfb, by keys alone (xdotool), checked from outside: the
 # window opens with the keyboard in the preview, Space unchecks the current row and Enter
 # edits a cell without writing anything, and only Ctrl+Enter imports, after one question.
+# Then F1 opens the user guide at the day page's section.
 #   statement.sh VANTREL_EXECUTABLE SETTING_DAT
 set -euo pipefail
 exe="$1"
@@ -57,4 +58,12 @@ xdotool key Return; sleep 1
 xdotool key Return; sleep 1
 [ "$(utf8 "$file")" = "$(printf '20261105,食費,書店,1200,\n20261107,食費,ドラッグストア,980,')" ] ||
     fail "the month file: $(utf8 "$file" 2>/dev/null)"
+
+# F1 opens the guide at the window's section: in the main window, the day page's.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+sleep 0.3
+xdotool key F1
+guide="$(wait_window 'ヘルプ: 日々の入力')" || { list_windows; fail "F1 opened no guide"; }
+xdotool windowfocus --sync "$guide" 2>/dev/null || true
+xdotool key Escape; sleep 0.5
 echo "statement: ok"

@@ -100,7 +100,7 @@ TEST_F(MainFormTest, WindowMenuHoldsEveryItemInOrder) {
         "コピー|貼り付け|検索|-|合計を総支出のみ表示|-|月別グラフ|年間収支表|定期入力|"
         "予算設定|家計簿印刷|-|"
         "バックアップ作成|バックアップ読み込み|-|元に戻す|やり直す|-|NET機能の保留データ|-|"
-        "口座設定|口座残高");
+        "口座設定|口座残高|-|ヘルプ");
     EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kTodayItem)->shortcut(),
               QKeySequence("Ctrl+T"));
     EXPECT_EQ(Find<QAction>(mainwindow::MainWindow::kExpenseOnlyItem)->shortcut(),
