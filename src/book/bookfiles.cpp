@@ -55,6 +55,9 @@ Opening OpenBook(Book& book) {
     // so none of them belongs to a writer that is still running.
     book.folders.RemoveLeftoverTemporaries();
 
+    opening.newBook = !std::filesystem::exists(book.folders.SettingsFile(), ec) &&
+                      (!std::filesystem::exists(book.folders.Data(), ec) ||
+                       std::filesystem::is_empty(book.folders.Data(), ec));
     try {
         book.ini = ledger::IniFile::Load(book.folders.SettingsFile());
     } catch (const ledger::FileError& e) {

@@ -49,6 +49,9 @@ struct Failure {
 struct Opening {
     bool usable = false;         // the program can start on the book
     bool iniUnreadable = false;  // ini.ini exists but could not be read: never written over
+    // A book nobody has used yet: no ini.ini and no month file. The first start asks what a
+    // household decides once; a book that exists never sees that.
+    bool newBook = false;
     std::vector<Failure> failures;
 };
 

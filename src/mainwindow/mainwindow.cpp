@@ -20,6 +20,7 @@
 #include "closingday/closingdaydialog.h"
 #include "csvexport/exportmonth.h"
 #include "expensegraph/expensegraphwindow.h"
+#include "firststart/firststartdialog.h"
 #include "help/helpkey.h"
 #include "help/helpwindow.h"
 #include "ledger/accountingmonth.h"
@@ -43,6 +44,7 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -270,6 +272,40 @@ void MainWindow::OfferDueEntriesIfReached() {
         *recurringDue_ <= clock_.Today()) {
         OfferDueEntries();
     }
+}
+
+void MainWindow::OfferFirstStart() {
+    const firststart::Choices choices =
+        platform::ChildOnFirstUse<firststart::FirstStartDialog>(
+            *this, "firststartform",
+            [this] { return new firststart::FirstStartDialog(prompts_, this); })
+            .Run(state_.book.categories,
+                 QDir(prompts_.Folders().StartFolder(platform::FilePurpose::Backup))
+                     .filePath(QStringLiteral("Vantrel バックアップ")));
+    // Each choice is kept on its own: one that cannot be saved is said and the rest stay.
+    state_.book.settings.closing = choices.closing;
+    if (std::optional<QString> failure = WriteSettings())
+        prompts_.Error(this, *failure);
+    if (!choices.budgets.empty()) {
+        ledger::BudgetBook budgets = state_.book.budgets;
+        for (const auto& [category, amount] : choices.budgets)
+            budgets.SetMonthly(category, amount);
+        if (std::optional<QString> failure = Worded(book::SaveBudgets(state_.book, budgets)))
+            prompts_.Error(this, *failure);
+    }
+    if (!choices.backupFolder.empty()) {
+        const QString folder = QString::fromStdString(choices.backupFolder);
+        if (QDir().mkpath(folder)) {
+            prompts_.Folders().Remember(platform::FilePurpose::Backup, folder, true);
+            if (std::optional<QString> failure = WriteSettings())
+                prompts_.Error(this, *failure);
+        } else {
+            prompts_.Error(this, QStringLiteral("バックアップの保存先を作れません。\n\n") + folder);
+        }
+    }
+    page_->ShowPageLabels();
+    if (!choices.standardCategories)
+        EditCategories();
 }
 
 void MainWindow::OpenHelp() {

@@ -163,6 +163,8 @@ private:
     void OpenAccountBalances();
     // ヘルプ (F1): the guide at the day page's section.
     void OpenHelp();
+    // はじめの設定 on a new book: the closing day, the categories, budgets, the backup folder.
+    void OfferFirstStart();
     // The card bills due by today that the book has not recorded: offered at start and after
     // 口座設定, as the recurring entries are.
     void OfferCardBills();

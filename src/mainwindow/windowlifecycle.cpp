@@ -74,6 +74,9 @@ bool MainWindow::FormCreate() {
     // With a second account the page shows each row's account and the balances.
     model_.SetAccounts(state_.book.accounts);
     page_->ShowPage(state_.pageDate);
+    // A new book asks first what a household decides once.
+    if (opening.newBook)
+        QTimer::singleShot(0, this, [this] { OfferFirstStart(); });
     // A network import's reply that was never merged comes first, once the window is up.
     if (netimport::ReadReplyState(state_.book.folders.NetWorkFile()) != netimport::ReplyState::None)
         QTimer::singleShot(0, this, [this] { OfferPendingNetReply(); });

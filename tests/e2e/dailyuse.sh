@@ -37,6 +37,8 @@ export QT_QPA_PLATFORM=xcb
 home="$work/home"
 mkdir -p "$home"
 cp "$setting" "$home/setting.dat"
+# A book in use: its ini.ini is there, so the first start's questions are not asked.
+: >"$home/ini.ini"
 export VANTREL_HOME="$home"
 today="$(date +%Y%m%d)"
 month="${today:0:6}"

@@ -47,6 +47,8 @@ press_return() {
 home="$work/home"
 mkdir -p "$home"
 cp "$setting" "$home/setting.dat"
+# A book in use (its ini.ini is there): the first start's questions are not asked.
+: >"$home/ini.ini"
 export VANTREL_HOME="$home"
 
 "$exe" &
@@ -111,6 +113,7 @@ kill -0 "$app_pid" || fail "the first instance ended with the second"
 other="$work/other"
 mkdir -p "$other"
 cp "$setting" "$other/setting.dat"
+: >"$other/ini.ini"
 VANTREL_HOME="$other" "$exe" &
 other_pid=$!
 others+=("$other_pid")

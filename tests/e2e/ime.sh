@@ -97,6 +97,8 @@ fcitx5-remote >/dev/null 2>&1 || skip "fcitx5 did not start: $(tail -3 "$work/fc
 book="$work/book"
 mkdir -p "$book"
 cp "$setting" "$book/setting.dat"
+# A book in use (its ini.ini is there): the first start's questions are not asked.
+: >"$book/ini.ini"
 today="$(date +%Y%m%d)"
 month_file="$book/data/${today:0:6}.csv"
 export VANTREL_HOME="$book" QT_IM_MODULE=fcitx QT_QPA_PLATFORM=xcb

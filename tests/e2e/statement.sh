@@ -22,6 +22,8 @@ export QT_QPA_PLATFORM=xcb
 home="$work/home"
 mkdir -p "$home"
 cp "$setting" "$home/setting.dat"
+# A book in use: its ini.ini is there, so the first start's questions are not asked.
+: >"$home/ini.ini"
 export VANTREL_HOME="$home"
 file="$home/data/202611.csv"
 utf8() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }

@@ -74,3 +74,36 @@ TEST_F(MainFormTest, F1OpensTheGuideAtTheWindowsSection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new book asks once; Escape starts with the defaults (the calendar month, no budgets) and
+// writes them, and a book with its ini.ini is never asked.
+TEST_F(MainFormTest, ANewBookAsksOnceAndEscapeKeepsTheDefaults) {
+    QStringList asked;
+    prompts.dialogHandler = [&](QDialog& dialog) {
+        asked << dialog.windowTitle();
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(Start());
+    QApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{"はじめの設定"});
+    EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("sime=0"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home / "budget.dat"));
+}
+
+TEST_F(MainFormTest, ABookInUseIsNeverAskedAgain) {
+    WriteMonth("202403", {"20240305,食費,パン,100,"});  // a book with entries, no ini.ini
+    int asked = 0;
+    prompts.dialogHandler = [&](QDialog&) {
+        ++asked;
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(Start());
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 0);
+}
+
+}  // namespace
