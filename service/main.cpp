@@ -550,7 +550,9 @@ void SignIn(const Params& utf8Params, bool join) {
     auto store = std::make_unique<service::Store>(*root, Param(*params, "id"), std::time(nullptr),
                                                   Env("REMOTE_ADDR"));
     if (join) {
-        if (!Granted(*store, store->Check(Param(*params, "pass"))))
+        // As with the form's first entry, the first member to join a household ID that does
+        // not exist yet registers it with the household's password.
+        if (!Granted(*store, store->CheckOrRegister(Param(*params, "pass"))))
             return;
         if (!store->AddMember(member, memberPass)) {
             RefuseJson("409 Conflict", "その名前はもう使われています。");

@@ -462,6 +462,13 @@ TEST_F(PhoneTest, WhatAPhoneMayNotDoIsRefused) {
     }
     EXPECT_EQ(Body(Run("GET", "action=get&id=home&pass=pw&remove=0&ids=1")).find("q1"),
               std::string::npos);
+    // The first member to join an ID that does not exist yet registers it, with the
+    // household's password the program then fetches with.
+    EXPECT_EQ(Status(Phone("POST", "", "action=join&id=newhome&pass=hp&member=a&memberpass=b")),
+              "Status: 200 OK");
+    EXPECT_EQ(Status(Run("GET", "action=get&id=newhome&pass=hp&remove=0")), "Status: 200 OK");
+    EXPECT_EQ(Status(Run("GET", "action=get&id=newhome&pass=b&remove=0")).substr(0, 11),
+              "Status: 403");
     // Over https the cookie is Secure; a member signs in again on another phone.
     const auto secure =
         Phone("POST", "", "action=signin&id=home&member=taro&memberpass=t1", "", {"HTTPS=on"});

@@ -45,6 +45,19 @@ metainfo="$root/usr/share/metainfo/org.vantrel.vantrel.metainfo.xml"
 quiet "desktop-file-validate" desktop-file-validate "$desktop"
 grep -qx 'Name\[ja\]=Vantrel 家計簿' "$desktop" || fail "the menu entry has no Japanese name"
 grep -qx 'Categories=Office;Finance;' "$desktop" || fail "the menu entry is not in Office;Finance"
+# Software centres find it by the words a Japanese household searches for.
+for word in 家計簿 予算 明細 定期; do
+    grep -q "^Keywords=.*;$word;" "$desktop" || fail "the menu entry's keywords lack $word"
+    grep -q "<keyword xml:lang=\"ja\">$word</keyword>" "$metainfo" ||
+        fail "the AppStream keywords lack $word"
+done
+# The user guide, for a browser and for the manual page that points to it.
+guide="$root/usr/share/doc/vantrel/help/guide.html"
+[ -s "$guide" ] || fail "no user guide in the package"
+grep -o 'src="\.\./docs/[a-z]*\.png"' "$guide" | sed 's/src="\.\.\/docs\///; s/"$//' |
+    while read -r picture; do
+        [ -s "$root/usr/share/doc/vantrel/docs/$picture" ] || fail "the guide's $picture is missing"
+    done
 # --no-net: the check of the screenshots' addresses needs the network this machine lacks.
 said="$(appstreamcli validate --no-net "$metainfo" 2>&1)" || fail "appstreamcli: $said"
 [ "$said" = "✔ Validation was successful." ] || fail "appstreamcli reports: $said"
@@ -58,6 +71,8 @@ for page in man1/vantrel.1.gz ja/man1/vantrel.1.gz; do
     said="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" \
         2>&1 >/dev/null)" || fail "man $page failed: $said"
     [ -z "$said" ] || fail "man --warnings $page reports: $said"
+    zcat "$root/usr/share/man/$page" | grep -q 'doc/vantrel/help/guide.html' ||
+        fail "man $page does not point to the guide"
 done
 [ -x "$work/service/usr/lib/cgi-bin/vantrel.cgi" ] || fail "no CGI in vantrel-service"
 [ -f "$work/service/etc/lighttpd/conf-available/50-vantrel.conf" ] ||
