@@ -528,7 +528,7 @@ Store::Session Store::OpenSession(std::string_view member) {
             kept += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
     }
     kept += TokenHash(session.token) + ' ' + Hex(member) + ' ' + session.postToken + ' ' +
-            std::to_string(static_cast<long long>(now_ + kSessionSeconds)) + '\n';
+            std::to_string(static_cast<long long>(now_) + kSessionSeconds) + '\n';
     Write(Folder() / "sessions", kept);
     return session;
 }

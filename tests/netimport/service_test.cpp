@@ -414,13 +414,16 @@ TEST_F(PhoneTest, MembersRecordOnceEachAndTheProgramFetchesWhoItWas) {
     const std::string entry =
         "&date=2026-12-05&category=%E9%A3%9F%E8%B2%BB&description=%E3%83%91%E3%83%B3&amount=280"
         "&memo=";
+    const auto record = [&](const std::string& uid) {
+        std::string body = "action=record&token=" + token;
+        body += "&uid=" + uid;
+        body += entry;
+        return Body(Phone("POST", "", body, cookie));
+    };
     // Sent twice after a break, and once more with the same uid: one entry.
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(
-            Body(Phone("POST", "", "action=record&token=" + token + "&uid=p1" + entry, cookie)),
-            "{\"state\":\"kept\"}\n");
-    }
-    Phone("POST", "", "action=record&token=" + token + "&uid=p2" + entry, cookie);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(record("p1"), "{\"state\":\"kept\"}\n");
+    record("p2");
     EXPECT_EQ(Body(Phone("POST", "", "action=waiting&token=" + token + "&uids=p1,p2,p3", cookie)),
               "{\"waiting\":[\"p1\",\"p2\"]}\n");
     // Taken back while it waits: gone. The book then fetches the rest, with who recorded it.
