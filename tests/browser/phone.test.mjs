@@ -87,6 +87,11 @@ try {
     await page.click('#record');
     assert.match(await page.textContent('#entryMsg'), /🎂」は家計簿（Shift_JIS）に書けません/);
     assert.equal((await states(page)).length, 2);
+    // A phone's 〜 (U+301C) the book keeps, as ～: it is taken.
+    await page.fill('#desc', 'ケーキ〜');
+    await page.click('#record');
+    await page.waitForFunction(() => document.getElementById('entryMsg').textContent.includes('記録しました'));
+    await page.waitForFunction(() => [...document.querySelectorAll('#queue .state')].every((s) => s.textContent.startsWith('送信済み')));
 
     // Offline: three more wait in the browser.
     await host.stop();
@@ -115,19 +120,20 @@ try {
         localStorage.setItem('vantrel.queue', JSON.stringify(queue));
     });
     await page.reload();
-    await page.waitForFunction(() => [...document.querySelectorAll('#queue .state')].length === 6 &&
+    await page.waitForFunction(() => [...document.querySelectorAll('#queue .state')].length === 7 &&
         [...document.querySelectorAll('#queue .state')].every((s) => s.textContent.startsWith('送信済み')), null, { timeout: 15000 });
 
-    // What NET機能 fetches: six entries, each once, each with who recorded it.
+    // What NET機能 fetches: seven entries, each once, each with who recorded it.
     const got = await host.post('action=get&id=home&pass=pw&remove=1&ids=1');
     const lines = new TextDecoder('shift_jis').decode(got.bytes).trim().split('\r\n');
-    assert.equal(lines.length, 6, lines.join('\n'));
-    assert.equal(new Set(lines.map((l) => l.split(',').pop())).size, 6);
+    assert.equal(lines.length, 7, lines.join('\n'));
+    assert.equal(new Set(lines.map((l) => l.split(',').pop())).size, 7);
     for (const line of lines) assert.match(line, /^\d{8},(食費|日用品),[^,]*,-?\d+,\[花子\],u:[0-9a-f-]+$/);
     assert.ok(lines.some((l) => l.includes(',食費,パン,1280,')));
     assert.ok(lines.some((l) => l.includes(',日用品,せっけん,500,')));
     assert.ok(lines.some((l) => l.includes(',食費,外食,2000,')));
     assert.ok(lines.some((l) => l.includes(',日用品,返品,-100,')));
+    assert.ok(lines.some((l) => l.includes(',食費,ケーキ～,300,')));
 
     // Once the book has them, the page says they arrived.
     await page.evaluate(() => window.dispatchEvent(new Event('online')));
