@@ -7,7 +7,7 @@ namespace help {
 
 std::string SectionOf(std::string_view windowName) {
     // One row a window: its object name and the guide's anchor that explains it.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kTopics{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kTopics{{
         {"budgetform", "budget"},     {"recurringform", "recurring"},
         {"dueform", "recurring"},     {"statementform", "statement"},
         {"yearform", "graphs"},       {"monthgraph", "graphs"},
@@ -18,6 +18,7 @@ std::string SectionOf(std::string_view windowName) {
         {"registerform", "accounts"}, {"fnet", "phone"},
         {"heldform", "phone"},        {"calendarform", "daypage"},
         {"saveform", "files"},        {"firststartform", "start"},
+        {"familydialog", "phone"},
     }};
     for (const auto& [name, section] : kTopics) {
         if (name == windowName)

@@ -185,6 +185,49 @@ std::string CatalogForm(std::string_view idCp932, std::string_view passwordCp932
            "&pass=" + EncodeFormValue(passwordCp932) + "&list=" + EncodeFormValue(catalog);
 }
 
+std::string MembersForm(std::string_view idCp932, std::string_view passwordCp932,
+                        std::string_view removeCp932) {
+    std::string form =
+        "action=members&id=" + EncodeFormValue(idCp932) + "&pass=" + EncodeFormValue(passwordCp932);
+    if (!removeCp932.empty())
+        form += "&remove=" + EncodeFormValue(removeCp932);
+    return form;
+}
+
+std::vector<std::string> MemberNames(std::string_view reply) {
+    std::vector<std::string> names;
+    while (!reply.empty()) {
+        const size_t end = reply.find('\n');
+        std::string_view line = reply.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty())
+            names.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        reply.remove_prefix(end + 1);
+    }
+    return names;
+}
+
+std::string MembersFailure(int answeredStatus, std::string_view reason) {
+    switch (answeredStatus) {
+        case 0:
+            return "サービスにつながりません（" + std::string(reason) + "）。";
+        case 403:
+            return "ID かパスワードが違います。";
+        case 404:
+            return "その名前の家族はいません。一覧を読み直してください。";
+        case 400:
+        case 405:
+            // A service from before the phone page does not know the request.
+            return "このサービスは家族の電話に対応していません。";
+        default:
+            return "サービスが断りました（" + std::to_string(answeredStatus) + " " +
+                   std::string(reason) + "）。";
+    }
+}
+
 std::string RequestForm(std::string_view idCp932, std::string_view passwordCp932, bool remove) {
     return "action=get&id=" + EncodeFormValue(idCp932) + "&pass=" + EncodeFormValue(passwordCp932) +
            (remove ? "&remove=1" : "&remove=0") + "&ids=1";

@@ -42,6 +42,16 @@ std::string PhoneCatalog(const ledger::CategoryList& categories, const PhoneExtr
 std::string CatalogForm(std::string_view idCp932, std::string_view passwordCp932,
                         std::string_view catalog);
 
+// The household's members (POST action=members): the list, or with a name (CP932) that
+// member removed first, every session of theirs ended.
+std::string MembersForm(std::string_view idCp932, std::string_view passwordCp932,
+                        std::string_view removeCp932);
+// The member names of the service's reply to MembersForm, one a line (CP932, CR LF).
+std::vector<std::string> MemberNames(std::string_view reply);
+// What the user is told when the service did not answer a members request with the list, by
+// the HTTP status it sent (0: it sent none) and the client's reason.
+std::string MembersFailure(int answeredStatus, std::string_view reason);
+
 // The same requests as a form body for a POST to the URL as typed, the password out of the
 // URL: action, id, pass, remove (for a get) and ids=1, each value by EncodeFormValue.
 std::string RequestForm(std::string_view idCp932, std::string_view passwordCp932, bool remove);

@@ -113,7 +113,13 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
     cancelButton_->setGeometry(12, 316, 100, 28);
     importButton_ = new QPushButton(QStringLiteral("データ取り込み"), this);
     importButton_->setGeometry(279, 316, 150, 28);
-    for (QPushButton* b : {checkButton_, importButton_, cancelButton_})
+    familyButton_ = new QPushButton(QStringLiteral("家族の電話..."), this);
+    familyButton_->setGeometry(122, 316, 147, 28);
+    familyButton_->setToolTip(QStringLiteral("電話から記録する家族の一覧を見て、家族から外します"));
+    // The keyboard goes along the bottom row as the eye does.
+    QWidget::setTabOrder(cancelButton_, familyButton_);
+    QWidget::setTabOrder(familyButton_, importButton_);
+    for (QPushButton* b : {checkButton_, importButton_, cancelButton_, familyButton_})
         b->setAutoDefault(false);
     // Enter in a field checks the data; importing always takes a click of its own.
     checkButton_->setDefault(true);
@@ -134,13 +140,15 @@ NetImportDialog::NetImportDialog(std::filesystem::path workFile, platform::Promp
                             {cancelButton_, kCancelButton},
                             {memo_, kMemo},
                             {defaultButton_, kDefaultButton},
-                            {shareBudget_, kShareBudget}});
+                            {shareBudget_, kShareBudget},
+                            {familyButton_, kFamilyButton}});
 
     connect(defaultButton_, &QPushButton::clicked, this,
             [this] { url_->setText(QString::fromLatin1(kDefaultServiceUrl)); });
     connect(checkButton_, &QPushButton::clicked, this, &NetImportDialog::CheckData);
     connect(importButton_, &QPushButton::clicked, this, &NetImportDialog::ImportData);
     connect(cancelButton_, &QPushButton::clicked, this, &NetImportDialog::CancelOrClose);
+    connect(familyButton_, &QPushButton::clicked, this, &NetImportDialog::OpenFamily);
 }
 
 std::optional<ImportRequest> NetImportDialog::Run(NetFields& fields, QPoint mainTopLeft,
@@ -351,6 +359,51 @@ void NetImportDialog::ImportData() {
     const bool refused = outcome.failure && outcome.answeredStatus != 0;
     result_ = ImportRequest{std::move(outcome.failure), resend, notOffered, refused};
     done(QDialog::Accepted);
+}
+
+MembersReply NetImportDialog::AskMembers(const std::string& removeCp932) {
+    std::string url, id, password;
+    try {
+        url = platform::ToCp932(url_->text());
+        id = platform::ToCp932(id_->text());
+        password = platform::ToCp932(password_->text());
+    } catch (const ledger::Cp932Error& e) {
+        return {{},
+                QStringLiteral("「%1」は Shift-JIS で書けない文字です。")
+                    .arg(QString::fromStdString(e.character()))};
+    }
+    client_.SetProxy(proxy_->text().trimmed().toStdString(),
+                     proxyPort_->text().trimmed().toStdString());
+    client_.SetUrl(url);
+    client_.SetPostBody(MembersForm(id, password, removeCp932));
+    std::string body;
+    const std::optional<http::Failure> failure = client_.Get(
+        [&body](std::string_view bytes) {
+            // A list of names: a reply of a megabyte is no such list.
+            if (body.size() + bytes.size() > 1024 * 1024)
+                return false;
+            body.append(bytes);
+            return true;
+        },
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+    client_.SetPostBody({});
+    if (failure) {
+        return {{},
+                QString::fromStdString(
+                    MembersFailure(failure->answered ? failure->status : 0, failure->reason))};
+    }
+    return {MemberNames(body), std::nullopt};
+}
+
+void NetImportDialog::OpenFamily() {
+    if (client_.Running())
+        return;
+    FamilyDialog& family = platform::ChildOnFirstUse<FamilyDialog>(*this, kFamilyWindow, [this] {
+        return new FamilyDialog([this](const std::string& remove) { return AskMembers(remove); },
+                                prompts_, this);
+    });
+    if (family.Fill())
+        prompts_.RunDialog(family);
 }
 
 void NetImportDialog::CancelOrClose() {

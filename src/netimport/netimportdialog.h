@@ -9,6 +9,7 @@
 #include <set>
 
 #include "http/client.h"
+#include "netimport/familydialog.h"
 #include "netimport/fetchreply.h"
 
 class QCheckBox;
@@ -79,6 +80,9 @@ public:
     static constexpr const char* kMemo = "Memo1";
     static constexpr const char* kDefaultButton = "SpeedButton1";
     static constexpr const char* kShareBudget = "shareBudget";
+    static constexpr const char* kFamilyButton = "familyButton";
+    // The window 家族の電話 opens (FamilyDialog).
+    static constexpr const char* kFamilyWindow = "familydialog";
 
     NetImportDialog(std::filesystem::path workFile, platform::Prompts& prompts,
                     QWidget* parent = nullptr);
@@ -101,6 +105,7 @@ private:
     void CheckData();      // データ確認
     void ImportData();     // データ取り込み
     void CancelOrClose();  // cancel: stops a running request, else closes
+    void OpenFamily();     // 家族の電話: the household's members
 
     // The controls; their designer names are their object names (the constructor's table).
     QLabel* title_;               // Label6: dragging it moves the window
@@ -120,6 +125,7 @@ private:
     QPushButton* cancelButton_;   // Button3: cancel
     QPlainTextEdit* memo_;        // Memo1: status and reply
     QCheckBox* shareBudget_;      // shareBudget: 電話に残り予算を見せる
+    QPushButton* familyButton_;   // familyButton: 家族の電話
 
     struct Outcome {
         // False when the request could not start: the user was told, and the work file and
@@ -133,6 +139,8 @@ private:
     // One request into the work file.
     Outcome Request(RequestKind kind);
     void ShowReply();
+    // The members request with the window's address, ID and password.
+    MembersReply AskMembers(const std::string& removeCp932);
 
     std::filesystem::path workFile_;
     platform::Prompts& prompts_;

@@ -1,6 +1,7 @@
 // NET 機能 from the main window, against the reference web service under lighttpd.
 
 #include "netimport/netimportdialog.h"
+#include "netimport/familydialog.h"
 #include "netimport/netimport.h"
 
 #include "mainwindow/fixture.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -271,6 +273,68 @@ TEST_F(NetImportTest, TheFetchTellsThePhonesTheCategoriesAndTheBudgetLeftWhenAll
         EXPECT_NE(catalog.find("\r\nicon,食費,iVBORw0KGgo"), std::string::npos);  // a PNG
     }
     EXPECT_NE(testsupport::ReadBytes(home / "ini.ini").find("budget=1"), std::string::npos);
+}
+
+// 家族の電話 lists who records from a phone; Delete takes one out after a question, and
+// that phone's session ends while the other's goes on. A wrong password is told, not listed.
+TEST_F(NetImportTest, FamilyListsTheMembersAndRemovingOneSignsTheirPhoneOut) {
+    ServiceHolds("");
+    const auto cgi = [&](const std::string& method, const std::string& body,
+                         const std::string& cookie = {}) {
+        return testsupport::RunCgi(
+            VANTREL_CGI,
+            {"REQUEST_METHOD=" + method, "CONTENT_LENGTH=" + std::to_string(body.size()),
+             "QUERY_STRING=" + (method == "GET" ? body : std::string()), "HTTP_COOKIE=" + cookie,
+             "VANTREL_SERVICE_DATA=" + service->dataFolder().string()},
+            method == "GET" ? std::string() : body);
+    };
+    const auto join = [&](const std::string& member) {
+        const std::string reply =
+            cgi("POST", "action=join&id=" + id + "&pass=pw&member=" + member + "&memberpass=m");
+        const size_t at = reply.find("vantrel=");
+        return at == std::string::npos ? std::string() : reply.substr(at, reply.find(';', at) - at);
+    };
+    const std::string hanako = join("%E8%8A%B1%E5%AD%90");  // 花子
+    const std::string taro = join("%E5%A4%AA%E9%83%8E");    // 太郎
+    ASSERT_FALSE(hanako.empty());
+    ASSERT_FALSE(taro.empty());
+    ASSERT_TRUE(Start());
+
+    QStringList before, after;
+    prompts.dialogHandler = [&](QDialog& d) {
+        if (d.objectName() == NetImportDialog::kFamilyWindow) {
+            d.show();
+            d.activateWindow();
+            auto* list = Child<QListWidget>(&d, netimport::FamilyDialog::kList);
+            for (int k = 0; k < list->count(); ++k)
+                before << list->item(k)->text();
+            EXPECT_EQ(list->currentRow(), 0);
+            // The keys start on the names (the window's focus, whichever window the
+            // offscreen platform keeps active).
+            EXPECT_EQ(d.focusWidget(), list);
+            prompts.answers = {platform::Prompts::Answer::No, platform::Prompts::Answer::Yes};
+            QTest::keyClick(list, Qt::Key_Delete);  // answered No: nothing happens
+            EXPECT_EQ(list->count(), 2);
+            QTest::keyClick(list, Qt::Key_Delete);
+            for (int k = 0; k < list->count(); ++k)
+                after << list->item(k)->text();
+            return QDialog::Accepted;
+        }
+        NetImportDialog& f = Dialog(d);
+        auto* password = Child<QLineEdit>(&f, NetImportDialog::kPassword);
+        password->setText("wrong");
+        Child<QPushButton>(&f, NetImportDialog::kFamilyButton)->click();
+        password->setText("pw");
+        Child<QPushButton>(&f, NetImportDialog::kFamilyButton)->click();
+        return QDialog::Rejected;
+    };
+    Trigger(mainwindow::MainWindow::kNetItem);
+    EXPECT_EQ(before, (QStringList{"花子", "太郎"}));
+    EXPECT_EQ(after, QStringList{"太郎"});
+    ASSERT_GE(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("ID かパスワードが違います。"));
+    EXPECT_NE(cgi("GET", "action=catalog", hanako).find("Status: 401"), std::string::npos);
+    EXPECT_NE(cgi("GET", "action=catalog", taro).find("Status: 200"), std::string::npos);
 }
 
 TEST_F(NetImportTest, CancelAbortsARunningRequestThenClosesAndTheSettingsAreKept) {
