@@ -56,8 +56,18 @@ try {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: 'ja-JP', isMobile: true, hasTouch: true });
     const page = await context.newPage();
     page.on('pageerror', (e) => { throw e; });
+    // The whole first load (the page, its worker and whatever they fetch before anyone signs
+    // in) stays within 60 KB: a phone at the till may be on a slow line.
+    const bodies = [];
+    const count = (response) => bodies.push(response.body().then((b) => b.length, () => 0));
+    page.on('response', count);
     await page.goto(url + '?action=app');
     await page.waitForSelector('#signin:not([hidden])');
+    await page.waitForLoadState('networkidle');
+    page.off('response', count);
+    const firstLoad = (await Promise.all(bodies)).reduce((a, b) => a + b, 0);
+    assert.ok(firstLoad > 10000 && firstLoad <= 60 * 1024, `first load ${firstLoad} bytes`);
+    console.log(`first load: ${firstLoad} bytes`);
     await accessibility(page, 'sign-in');
 
     // Joining: the household's ID and password once, and the member's own name and password.
