@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A day saved with one row changed (or a row added to an empty day).
     std::vector<ledger::DayEntry> changed = entries;
     if (changed.empty()) {
-        changed.push_back({{"a", "x", "1", ""}, {}});
+        changed.push_back({{"a", "x", "1", ""}, {}, {}});
     } else {
         ledger::DayEntry& row = changed[edit % changed.size()];
         row.line.clear();
