@@ -28,7 +28,11 @@ function runCgi(cgi, dataFolder, request, body) {
         child.stderr.on('data', (chunk) => process.stderr.write(chunk));
         child.on('error', reject);
         child.on('close', () => resolve(Buffer.concat(out)));
-        child.stdin.end(body);
+        // A CGI program may answer without reading its input (a GET, a refusal), and may
+        // have ended before the body is written: its reply is what counts, not the pipe.
+        child.stdin.on('error', () => {});
+        if (body.length > 0) child.stdin.end(body);
+        else child.stdin.end();
     });
 }
 
