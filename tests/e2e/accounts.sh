@@ -32,12 +32,7 @@ start_xvfb 191 240 || fail "no free X display"
 xvfb_pid=$XVFB_PID
 export QT_QPA_PLATFORM=xcb
 
-home="$work/home"
-mkdir -p "$home"
-cp "$setting" "$home/setting.dat"
-# A book in use: its ini.ini is there, so the first start's questions are not asked.
-: >"$home/ini.ini"
-export VANTREL_HOME="$home"
+make_home "$setting"
 today="$(date +%Y%m%d)"
 month="${today:0:6}"
 file="$home/data/$month.csv"

@@ -44,12 +44,7 @@ press_return() {
     xdotool key Return
 }
 
-home="$work/home"
-mkdir -p "$home"
-cp "$setting" "$home/setting.dat"
-# A book in use (its ini.ini is there): the first start's questions are not asked.
-: >"$home/ini.ini"
-export VANTREL_HOME="$home"
+make_home "$setting"
 
 "$exe" &
 app_pid=$!

@@ -18,10 +18,7 @@ start_xvfb 291 340 || fail "no free X display"
 xvfb_pid=$XVFB_PID
 export QT_QPA_PLATFORM=xcb
 
-home="$work/home"
-mkdir -p "$home"
-cp "$setting" "$home/setting.dat"
-export VANTREL_HOME="$home"
+make_home "$setting" new
 utf8() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }
 
 "$exe" &

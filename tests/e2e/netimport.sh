@@ -55,11 +55,8 @@ record() {  # form fields
 record "date=$today&category=%90H%94%EF&description=%83p%83%93&amount=320&memo=%92%A9"
 record "date=$lastmonth&category=%8B%8B%97%BF&description=&amount=15000&memo="
 
-home="$work/home"
-mkdir -p "$home"
-cp "$setting" "$home/setting.dat"
+make_home "$setting" new
 printf '[net]\r\nurl=http://127.0.0.1:%s/cgi-bin/vantrel.cgi\r\nid=e2e\r\n' "$port" >"$home/ini.ini"
-export VANTREL_HOME="$home"
 "$exe" &
 app_pid=$!
 win="$(wait_window Vantrel)" || fail "the main window did not appear"

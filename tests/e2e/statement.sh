@@ -19,12 +19,7 @@ start_xvfb 241 290 || fail "no free X display"
 xvfb_pid=$XVFB_PID
 export QT_QPA_PLATFORM=xcb
 
-home="$work/home"
-mkdir -p "$home"
-cp "$setting" "$home/setting.dat"
-# A book in use: its ini.ini is there, so the first start's questions are not asked.
-: >"$home/ini.ini"
-export VANTREL_HOME="$home"
+make_home "$setting"
 file="$home/data/202611.csv"
 utf8() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }
 # A card's statement with a title line before its header and a total after its rows.

@@ -40,3 +40,15 @@ list_windows() {
         echo "  $id '$(xdotool getwindowname "$id" 2>/dev/null)'" >&2
     done
 }
+
+# The book the program is started on: "$work/home" (the scratch folder's), with the category
+# list SETTING_DAT and, unless "new" is given, an empty ini.ini as a book in use has, so that
+# the first start's questions are not asked. Sets and exports VANTREL_HOME; sets home.
+#   make_home SETTING_DAT [new]
+make_home() {
+    home="$work/home"
+    mkdir -p "$home"
+    cp "$1" "$home/setting.dat"
+    [ "${2:-}" = new ] || : >"$home/ini.ini"
+    export VANTREL_HOME="$home"
+}
