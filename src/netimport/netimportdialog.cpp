@@ -193,25 +193,34 @@ void NetImportDialog::showEvent(QShowEvent* event) {
     (id_->text().isEmpty() ? id_ : password_)->setFocus();
 }
 
-NetImportDialog::Outcome NetImportDialog::Request(RequestKind kind) {
-    std::string url, id, password;
+std::variant<NetImportDialog::ServiceAccess, QString> NetImportDialog::PrepareAccess() {
+    ServiceAccess access;
     try {
-        url = platform::ToCp932(url_->text());
-        id = platform::ToCp932(id_->text());
-        password = platform::ToCp932(password_->text());
+        access.url = platform::ToCp932(url_->text());
+        access.id = platform::ToCp932(id_->text());
+        access.password = platform::ToCp932(password_->text());
     } catch (const ledger::Cp932Error& e) {
-        prompts_.Error(this, QStringLiteral("「%1」は Shift-JIS で書けない文字です。")
-                                 .arg(QString::fromStdString(e.character())));
+        return QStringLiteral("「%1」は Shift-JIS で書けない文字です。")
+            .arg(QString::fromStdString(e.character()));
+    }
+    client_.SetProxy(proxy_->text().trimmed().toStdString(),
+                     proxyPort_->text().trimmed().toStdString());
+    return access;
+}
+
+NetImportDialog::Outcome NetImportDialog::Request(RequestKind kind) {
+    const auto prepared = PrepareAccess();
+    if (const auto* why = std::get_if<QString>(&prepared)) {
+        prompts_.Error(this, *why);
         return {};
     }
+    const auto& [url, id, password] = std::get<ServiceAccess>(prepared);
     memo_->clear();
     // While the batch of a broken import is owed, the check shows that batch: what the
     // import will fetch is what the window lists.
     const bool resendQuery =
         kind == RequestKind::Resend ||
         (kind == RequestKind::Check && ReadReplyState(workFile_) == ReplyState::ResendOwed);
-    client_.SetProxy(proxy_->text().trimmed().toStdString(),
-                     proxyPort_->text().trimmed().toStdString());
 
     checkButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
@@ -362,18 +371,10 @@ void NetImportDialog::ImportData() {
 }
 
 MembersReply NetImportDialog::AskMembers(const std::string& removeCp932) {
-    std::string url, id, password;
-    try {
-        url = platform::ToCp932(url_->text());
-        id = platform::ToCp932(id_->text());
-        password = platform::ToCp932(password_->text());
-    } catch (const ledger::Cp932Error& e) {
-        return {{},
-                QStringLiteral("「%1」は Shift-JIS で書けない文字です。")
-                    .arg(QString::fromStdString(e.character()))};
-    }
-    client_.SetProxy(proxy_->text().trimmed().toStdString(),
-                     proxyPort_->text().trimmed().toStdString());
+    const auto prepared = PrepareAccess();
+    if (const auto* why = std::get_if<QString>(&prepared))
+        return {{}, *why};
+    const auto& [url, id, password] = std::get<ServiceAccess>(prepared);
     client_.SetUrl(url);
     client_.SetPostBody(MembersForm(id, password, removeCp932));
     std::string body;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <variant>
 
 #include "http/client.h"
 #include "netimport/familydialog.h"
@@ -136,6 +138,15 @@ private:
         std::optional<QString> failure;
         int answeredStatus = 0;  // the server's own status of a failure; 0 for none
     };
+    // The address, ID and password as the service takes them (CP932).
+    struct ServiceAccess {
+        std::string url;
+        std::string id;
+        std::string password;
+    };
+    // The fields in the service's bytes, the client's proxy set from the window; else the
+    // text that says which character has no CP932 form.
+    std::variant<ServiceAccess, QString> PrepareAccess();
     // One request into the work file.
     Outcome Request(RequestKind kind);
     void ShowReply();
