@@ -191,7 +191,12 @@ std::time_t Store::RetryAfter() const {
 Store::Access Store::Check(std::string_view password) {
     if (RetryAfter() > 0)
         return Access::Throttled;
-    const std::string stored = ReadOrEmpty(Folder() / "password");
+    return Verify(password, ReadOrEmpty(Folder() / "password"));
+}
+
+Store::Access Store::Verify(std::string_view password, const std::string& stored) {
+    // A missing setting costs the same hashing as a wrong password, so that the time of the
+    // answer does not tell which it was.
     const bool matches = !stored.empty() ? PasswordMatches(password, stored)
                                          : (PasswordMatches(password, kUnknownIdSetting), false);
     if (!matches) {
@@ -486,14 +491,7 @@ Store::Access Store::CheckMember(std::string_view name, std::string_view passwor
         if (words.size() >= 2 && words[0] == Hex(name))
             stored = words[1];
     }
-    const bool matches = !stored.empty() ? PasswordMatches(password, stored)
-                                         : (PasswordMatches(password, kUnknownIdSetting), false);
-    if (!matches) {
-        RecordFailure();
-        return Access::Refused;
-    }
-    ClearFailures();
-    return Access::Granted;
+    return Verify(password, stored);
 }
 
 bool Store::RemoveMember(std::string_view name) {

@@ -103,6 +103,8 @@ public:
 private:
     std::filesystem::path Folder() const;
     bool Exists() const;
+    // `password` against a stored hash (empty: nothing set), the failure counted or cleared.
+    Access Verify(std::string_view password, const std::string& stored);
     void RecordFailure();
     void ClearFailures();
     void WriteAttempts();
