@@ -330,7 +330,10 @@ void Add(const Params& params) {
     const std::optional<std::string> line = EntryLineOf(params);
     if (!line)
         return;
-    const std::string dateText = line->substr(0, 8);
+    // What the form's answer names: the day, the category and the amount.
+    const std::string recorded = line->substr(0, 8) + " " +
+                                 ledger::FromCp932(Param(params, "category")) + " " +
+                                 ledger::FromCp932(Param(params, "amount"));
     const std::string uid = Param(params, "uid");
     if (!uid.empty() && !ledger::IsEntryIdentity("u:" + uid)) {
         Refuse("400 Bad Request", "uid は英数字と . _ - の 64 文字までです。");
@@ -342,9 +345,7 @@ void Add(const Params& params) {
         return;
     if (!uid.empty() && store->HasIdentity("u:" + uid)) {
         // Sent again after a break: it was kept the first time.
-        FormPage("記録済みです: " + dateText + " " + ledger::FromCp932(Param(params, "category")) +
-                     " " + ledger::FromCp932(Param(params, "amount")),
-                 ledger::FromCp932(id));
+        FormPage("記録済みです: " + recorded, ledger::FromCp932(id));
         return;
     }
     const std::string identity = uid.empty() ? store->NextIdentity() : "u:" + uid;
@@ -357,9 +358,7 @@ void Add(const Params& params) {
     }
     if (!uid.empty())
         store->NoteIdentity(identity);
-    FormPage("記録しました: " + dateText + " " + ledger::FromCp932(Param(params, "category")) +
-                 " " + ledger::FromCp932(Param(params, "amount")),
-             ledger::FromCp932(id));
+    FormPage("記録しました: " + recorded, ledger::FromCp932(id));
 }
 
 // The phone app: a page the service serves itself (UTF-8, with its style and script inside),
@@ -415,16 +414,6 @@ std::string CookieHeader(const std::string& value, std::time_t maxAge) {
     if (Env("HTTPS") == "on" || Env("HTTPS") == "1")
         header += "; Secure";
     return header;
-}
-
-std::string ToHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (char c : bytes) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 0x0F];
-    }
-    return out;
 }
 
 std::optional<std::string> FromHex(std::string_view hex) {
@@ -565,7 +554,7 @@ void SignIn(const Params& utf8Params, bool join) {
     ReplyJson("200 OK",
               "{\"member\":" + Json(ledger::FromCp932(member)) +
                   ",\"token\":" + Json(session.postToken) + "}",
-              CookieHeader(ToHex(Param(*params, "id")) + "." + session.token,
+              CookieHeader(service::Hex(Param(*params, "id")) + "." + session.token,
                            service::Store::kSessionSeconds));
 }
 
@@ -619,6 +608,17 @@ void PhoneCatalog(const Params& params) {
                             categories + "]}");
 }
 
+// The identity of the phone's entry the request names ("u:" and its uid); nullopt with the
+// request refused when it names none a book could keep.
+std::optional<std::string> PhoneIdentity(const Params& params) {
+    const std::string uid = Param(params, "uid");
+    if (uid.empty() || !ledger::IsEntryIdentity("u:" + uid)) {
+        RefuseJson("400 Bad Request", "uid がありません。");
+        return std::nullopt;
+    }
+    return "u:" + uid;
+}
+
 // An entry from the phone: its uid makes a repeat harmless; the member who recorded it leads
 // its メモ, so that the book shows who it was.
 void Record(const Params& utf8Params) {
@@ -628,12 +628,10 @@ void Record(const Params& utf8Params) {
     std::optional<Params> params = FromUtf8Fields(utf8Params);
     if (!params)
         return;
-    const std::string uid = Param(*params, "uid");
-    if (uid.empty() || !ledger::IsEntryIdentity("u:" + uid)) {
-        RefuseJson("400 Bad Request", "uid がありません。");
+    const std::optional<std::string> identity = PhoneIdentity(*params);
+    if (!identity)
         return;
-    }
-    if (in->store->HasIdentity("u:" + uid)) {
+    if (in->store->HasIdentity(*identity)) {
         ReplyJson("200 OK", "{\"state\":\"kept\"}");
         return;
     }
@@ -643,12 +641,12 @@ void Record(const Params& utf8Params) {
     const std::optional<std::string> line = EntryLineOf(*params);
     if (!line)
         return;
-    if (!in->store->Append(*line + ",u:" + uid)) {
+    if (!in->store->Append(*line + "," + *identity)) {
         RefuseJson("507 Insufficient Storage",
                    "記録されたデータが多すぎます。Vantrel で取り込んでから記録してください。");
         return;
     }
-    in->store->NoteIdentity("u:" + uid);
+    in->store->NoteIdentity(*identity);
     ReplyJson("200 OK", "{\"state\":\"kept\"}");
 }
 
@@ -658,13 +656,11 @@ void Forget(const Params& params) {
     const std::optional<SignedIn> in = SignedInMember(params, true);
     if (!in)
         return;
-    const std::string uid = Param(params, "uid");
-    if (uid.empty() || !ledger::IsEntryIdentity("u:" + uid)) {
-        RefuseJson("400 Bad Request", "uid がありません。");
+    const std::optional<std::string> identity = PhoneIdentity(params);
+    if (!identity)
         return;
-    }
-    ReplyJson("200 OK", in->store->RemoveIdentity("u:" + uid) ? "{\"state\":\"forgotten\"}"
-                                                              : "{\"state\":\"fetched\"}");
+    ReplyJson("200 OK", in->store->RemoveIdentity(*identity) ? "{\"state\":\"forgotten\"}"
+                                                             : "{\"state\":\"fetched\"}");
 }
 
 // Which of the phone's entries still wait for the program: the others have arrived.

@@ -21,8 +21,6 @@
 
 namespace service {
 
-namespace {
-
 std::string Hex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
@@ -33,6 +31,8 @@ std::string Hex(std::string_view bytes) {
     }
     return out;
 }
+
+namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& path, int error) {
     throw std::runtime_error(path.string() + ": " + std::strerror(error));

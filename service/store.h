@@ -9,6 +9,10 @@
 
 namespace service {
 
+// Bytes as lowercase hexadecimal: how an ID names its folder and a member's line, and how the
+// session cookie carries the ID.
+std::string Hex(std::string_view bytes);
+
 // The entries kept for one ID, in a folder of its own under the store's root, named by the
 // ID's bytes in hexadecimal so that no ID can name a path ("../x" is just "2e2e2f78"). A folder
 // holds "password" (a salted yescrypt hash, never the password), "entries.csv" (the lines the
