@@ -416,25 +416,6 @@ std::string CookieHeader(const std::string& value, std::time_t maxAge) {
     return header;
 }
 
-std::optional<std::string> FromHex(std::string_view hex) {
-    if (hex.size() % 2 != 0 || hex.size() > 128)
-        return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int value = 0;
-        for (char c : hex.substr(i, 2)) {
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                     : -1;
-            if (digit < 0)
-                return std::nullopt;
-            value = value * 16 + digit;
-        }
-        out += static_cast<char>(value);
-    }
-    return out;
-}
-
 // The ID and the token the request's cookie names; nullopt without one.
 std::optional<std::pair<std::string, std::string>> CookieSession() {
     const std::string cookies = Env("HTTP_COOKIE");
@@ -452,7 +433,9 @@ std::optional<std::pair<std::string, std::string>> CookieSession() {
     const size_t dot = value.find('.');
     if (dot == std::string::npos)
         return std::nullopt;
-    const std::optional<std::string> id = FromHex(value.substr(0, dot));
+    // An ID is at most 64 bytes.
+    const std::optional<std::string> id =
+        dot <= 128 ? service::FromHex(value.substr(0, dot)) : std::nullopt;
     if (!id || id->empty())
         return std::nullopt;
     return std::pair{*id, value.substr(dot + 1)};

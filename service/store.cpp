@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -28,6 +29,25 @@ std::string Hex(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(c);
         out += kDigits[b >> 4];
         out += kDigits[b & 0x0F];
+    }
+    return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int value = 0;
+        for (char c : hex.substr(i, 2)) {
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        out += static_cast<char>(value);
     }
     return out;
 }
@@ -400,15 +420,6 @@ std::string Store::LastBatch() const {
 
 namespace {
 
-std::string Unhex(std::string_view hex) {
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-        out += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
-    }
-    return out;
-}
-
 std::string RandomToken() {
     unsigned char bytes[24];
     size_t got = 0;
@@ -468,7 +479,7 @@ bool Store::Waiting(std::string_view identity) const {
 std::vector<std::string> Store::Members() const {
     std::vector<std::string> names;
     for (const auto& words : Words(ReadOrEmpty(Folder() / "members")))
-        names.push_back(Unhex(words[0]));
+        names.push_back(FromHex(words[0]).value_or(words[0]));
     return names;
 }
 
@@ -494,6 +505,16 @@ Store::Access Store::CheckMember(std::string_view name, std::string_view passwor
     return Verify(password, stored);
 }
 
+std::string Store::SessionsKept(
+    const std::function<bool(const std::vector<std::string>&)>& keep) const {
+    std::string kept;
+    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
+        if (words.size() >= 4 && keep(words))
+            kept += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
+    }
+    return kept;
+}
+
 bool Store::RemoveMember(std::string_view name) {
     const std::string hex = Hex(name);
     std::string members;
@@ -508,23 +529,18 @@ bool Store::RemoveMember(std::string_view name) {
         return false;
     // The sessions go first: a kill in between leaves a member who must sign in again,
     // never a removed member still signed in.
-    std::string sessions;
-    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
-        if (words.size() >= 4 && words[1] != hex)
-            sessions += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
-    }
-    Write(Folder() / "sessions", sessions);
+    Write(Folder() / "sessions",
+          SessionsKept([&](const std::vector<std::string>& words) { return words[1] != hex; }));
     Write(Folder() / "members", members);
     return true;
 }
 
 Store::Session Store::OpenSession(std::string_view member) {
     Session session{RandomToken(), std::string(member), RandomToken()};
-    std::string kept;
-    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
-        if (words.size() >= 4 && std::atoll(words[3].c_str()) > now_)
-            kept += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
-    }
+    // Sessions that ended are dropped as a new one begins.
+    std::string kept = SessionsKept([this](const std::vector<std::string>& words) {
+        return std::atoll(words[3].c_str()) > now_;
+    });
     kept += TokenHash(session.token) + ' ' + Hex(member) + ' ' + session.postToken + ' ' +
             std::to_string(static_cast<long long>(now_) + kSessionSeconds) + '\n';
     Write(Folder() / "sessions", kept);
@@ -537,19 +553,15 @@ std::optional<Store::Session> Store::FindSession(std::string_view token) const {
     const std::string hash = TokenHash(token);
     for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
         if (words.size() >= 4 && words[0] == hash && std::atoll(words[3].c_str()) > now_)
-            return Session{{}, Unhex(words[1]), words[2]};
+            return Session{{}, FromHex(words[1]).value_or(words[1]), words[2]};
     }
     return std::nullopt;
 }
 
 void Store::CloseSession(std::string_view token) {
     const std::string hash = TokenHash(token);
-    std::string kept;
-    for (const auto& words : Words(ReadOrEmpty(Folder() / "sessions"))) {
-        if (words.size() >= 4 && words[0] != hash)
-            kept += words[0] + ' ' + words[1] + ' ' + words[2] + ' ' + words[3] + '\n';
-    }
-    Write(Folder() / "sessions", kept);
+    Write(Folder() / "sessions",
+          SessionsKept([&](const std::vector<std::string>& words) { return words[0] != hash; }));
 }
 
 void Store::SetCatalog(std::string_view lines) {

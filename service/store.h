@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace service {
 // Bytes as lowercase hexadecimal: how an ID names its folder and a member's line, and how the
 // session cookie carries the ID.
 std::string Hex(std::string_view bytes);
+// Lowercase hexadecimal back to bytes; nullopt for anything else.
+std::optional<std::string> FromHex(std::string_view hex);
 
 // The entries kept for one ID, in a folder of its own under the store's root, named by the
 // ID's bytes in hexadecimal so that no ID can name a path ("../x" is just "2e2e2f78"). A folder
@@ -109,6 +112,9 @@ private:
     bool Exists() const;
     // `password` against a stored hash (empty: nothing set), the failure counted or cleared.
     Access Verify(std::string_view password, const std::string& stored);
+    // The lines of "sessions" (token hash, member, post token, end) that `keep` keeps.
+    std::string SessionsKept(
+        const std::function<bool(const std::vector<std::string>&)>& keep) const;
     void RecordFailure();
     void ClearFailures();
     void WriteAttempts();
