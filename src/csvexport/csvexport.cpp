@@ -28,9 +28,8 @@ std::vector<std::string> ExportLines(const std::vector<std::string>& lines,
         }
         if (named && fields.size() > 1) {
             // The accounts by name, after the memo, in place of the numbers kept in the file.
-            const std::vector<std::string> more(
-                fields.size() > 5 ? fields.begin() + 5 : fields.end(), fields.end());
-            const std::string name = ledger::EntryAccountNames(accounts, fields[1], more);
+            const std::string name =
+                ledger::EntryAccountNames(accounts, fields[1], ledger::FieldsAfterMemo(fields));
             fields.resize(5);
             fields.push_back(ledger::SpreadsheetText(name));
             guarded = true;

@@ -39,9 +39,7 @@ std::optional<AccountMove> MoveOf(const std::vector<std::string>& fields,
         return std::nullopt;
     const std::string& category = fields[1];
     const Amount amount = AmountOrZero(fields[3]);
-    const std::vector<std::string> more(fields.size() > 5 ? fields.begin() + 5 : fields.end(),
-                                        fields.end());
-    const EntryAccounts accounts = AccountsOf(category, more);
+    const EntryAccounts accounts = AccountsOf(category, FieldsAfterMemo(fields));
     if (IsTransfer(category)) {
         // A transfer to the same account moves nothing.
         if (accounts.account == accounts.to)

@@ -273,6 +273,10 @@ bool IsTransfer(std::string_view category) {
     return category == TransferCategory();
 }
 
+std::vector<std::string> FieldsAfterMemo(const std::vector<std::string>& lineFields) {
+    return {lineFields.size() > 5 ? lineFields.begin() + 5 : lineFields.end(), lineFields.end()};
+}
+
 EntryAccounts AccountsOf(std::string_view category, const std::vector<std::string>& more) {
     auto id = [&more](size_t k) {
         if (k >= more.size())

@@ -125,6 +125,8 @@ struct EntryAccounts {
     int to = AccountBook::kFirstId;       // a transfer only: where it arrives
 };
 EntryAccounts AccountsOf(std::string_view category, const std::vector<std::string>& more);
+// The fields of a month file's line after its fifth (the memo): where `more` stands.
+std::vector<std::string> FieldsAfterMemo(const std::vector<std::string>& lineFields);
 // The accounts of an entry by name (CP932), as the page, the export and the print show them:
 // the account, or for a transfer both joined by an arrow ("銀行→財布").
 std::string EntryAccountNames(const AccountBook& accounts, std::string_view category,

@@ -160,8 +160,8 @@ std::vector<SearchIndex::Span> SearchIndex::LinesHolding(std::string_view text) 
         if (!holds && IsSearched(Text(line.line))) {
             ledger::SplitLineInto(Text(line.line), fields);
             if (fields.size() > 5) {
-                const ledger::EntryAccounts ids = ledger::AccountsOf(
-                    fields[1], std::vector<std::string>(fields.begin() + 5, fields.end()));
+                const ledger::EntryAccounts ids =
+                    ledger::AccountsOf(fields[1], ledger::FieldsAfterMemo(fields));
                 ofAccount = ids.account == account->second || ids.to == account->second;
             } else if (fields.size() > 1) {
                 ofAccount = account->second == ledger::AccountBook::kFirstId;

@@ -40,9 +40,8 @@ AccountBook BuildAccountBook(const std::vector<std::string>& lines,
         // Where the entry's money was: its account, a transfer's two.
         std::string account;
         if (named && fields.size() >= 2) {
-            const std::vector<std::string> more(
-                fields.size() > 5 ? fields.begin() + 5 : fields.end(), fields.end());
-            account = ledger::FromCp932(ledger::EntryAccountNames(accounts, fields[1], more));
+            account = ledger::FromCp932(
+                ledger::EntryAccountNames(accounts, fields[1], ledger::FieldsAfterMemo(fields)));
         }
         if (named && fields.size() >= 2 && ledger::IsTransfer(fields[1])) {
             row[0] = PrintedDate(fields[0]);

@@ -153,9 +153,8 @@ CategoryHistory CategoryHistory::FromBook(const ledger::MonthStore& store,
         if (found != positions.end()) {
             history.Add(f[2], found->second, *date);
         } else if (ledger::IsTransfer(f[1])) {
-            const ledger::EntryAccounts accounts = ledger::AccountsOf(
-                f[1],
-                std::vector<std::string>(f.begin() + std::min<ptrdiff_t>(5, f.size()), f.end()));
+            const ledger::EntryAccounts accounts =
+                ledger::AccountsOf(f[1], ledger::FieldsAfterMemo(f));
             history.AddTransfer(f[2], accounts.account, accounts.to, *date);
         }
     });
@@ -290,9 +289,8 @@ BookEntries BookEntries::Read(const ledger::MonthStore& store, const ledger::Dat
         const std::optional<ledger::Date> date = ledger::ParseYyyymmdd(f[0]);
         if (!date)
             return;
-        const std::vector<std::string> more(f.begin() + std::min<ptrdiff_t>(5, f.size()), f.end());
         book.entries_.push_back({*date, ledger::AmountOrZero(f[3]).Abs().raw(), f[1], f[2],
-                                 ledger::AccountsOf(f[1], more)});
+                                 ledger::AccountsOf(f[1], ledger::FieldsAfterMemo(f))});
     });
     return book;
 }
