@@ -99,10 +99,14 @@ std::string WeekdayNameJa(const Date& d) {
     return kNames[d.Weekday()];
 }
 
+std::string FormatSlashDate(const Date& d) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", d.year, d.month, d.day);
+    return buffer;
+}
+
 std::string FormatPageDate(const Date& d) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d (", d.year, d.month, d.day);
-    return buffer + WeekdayNameJa(d) + ")";
+    return FormatSlashDate(d) + " (" + WeekdayNameJa(d) + ")";
 }
 
 std::optional<int> ParseInt(std::string_view text) {

@@ -40,6 +40,8 @@ std::optional<Date> ParseYyyymmdd(std::string_view text);
 
 // Japanese short weekday name (UTF-8): 日 月 火 水 木 金 土.
 std::string WeekdayNameJa(const Date& d);
+// "yyyy/mm/dd", e.g. "2024/03/05".
+std::string FormatSlashDate(const Date& d);
 // The date label of the day page: "yyyy/mm/dd (aaa)", e.g. "2024/03/05 (火)".
 std::string FormatPageDate(const Date& d);
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -323,6 +322,22 @@ int FirstOfKind(const ledger::AccountBook& accounts, ledger::AccountKind kind, i
     return 0;
 }
 
+// The open account other than `except` whose name the text (a LearningKey) holds: the
+// longest name, so that "楽天カード" wins over "楽天"; 0 for none.
+int AccountNamedIn(const std::string& key, const ledger::AccountBook& accounts, int except) {
+    int named = 0;
+    size_t longest = 0;
+    for (const ledger::Account& a : accounts.Accounts()) {
+        const std::string name = LearningKey(a.name);
+        if (a.id != except && !a.closed && name.size() >= 2 && name.size() > longest &&
+            key.find(name) != std::string::npos) {
+            named = a.id;
+            longest = name.size();
+        }
+    }
+    return named;
+}
+
 }  // namespace
 
 int TransferByWords(std::string_view description, bool in, const ledger::AccountBook& accounts,
@@ -330,19 +345,7 @@ int TransferByWords(std::string_view description, bool in, const ledger::Account
     const std::string key = LearningKey(description);
     if (key.empty())
         return 0;
-    // An account of the user's named in the text: the longest name, so that "楽天カード"
-    // wins over "楽天".
-    int named = 0;
-    size_t longest = 0;
-    for (const ledger::Account& a : accounts.Accounts()) {
-        const std::string name = LearningKey(a.name);
-        if (a.id != account && !a.closed && name.size() >= 2 && name.size() > longest &&
-            key.find(name) != std::string::npos) {
-            named = a.id;
-            longest = name.size();
-        }
-    }
-    if (named)
+    if (const int named = AccountNamedIn(key, accounts, account))
         return named;
     static const std::vector<std::string> atm =
         FoldedWords({"ATM", "ＣＤ", "引出", "引き出し", "預入", "預け入れ", "ｶｰﾄﾞ引出"});
@@ -389,17 +392,7 @@ int ProposeAccount(const StatementTable& table, const ColumnMapping& mapping,
             // A name with no CP932 form names no account.
         }
     }
-    int named = 0;
-    size_t longest = 0;
-    for (const ledger::Account& a : accounts.Accounts()) {
-        const std::string name = LearningKey(a.name);
-        if (!a.closed && name.size() >= 2 && name.size() > longest &&
-            where.find(name) != std::string::npos) {
-            named = a.id;
-            longest = name.size();
-        }
-    }
-    if (named)
+    if (const int named = AccountNamedIn(where, accounts, 0))
         return named;
     const int byKind =
         mapping.amount < 0
@@ -449,12 +442,6 @@ std::optional<std::string> IncomeByWords(const std::string& key,
         return OtherIncomeCategory();
     }
     return std::nullopt;
-}
-
-std::string Slashed(const ledger::Date& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", d.year, d.month, d.day);
-    return text;
 }
 
 bool TouchesAccount(const BookEntries::Entry& e, int account) {
@@ -513,7 +500,7 @@ void MarkPossibleDoubles(Preview& preview, const BookEntries& entries, const Pre
             continue;
         claimed[*best] = true;
         const BookEntries::Entry& e = all[*best];
-        row.match = Slashed(e.date) + " " + e.category;
+        row.match = ledger::FormatSlashDate(e.date) + " " + e.category;
         row.matchDate = e.date;
         if (ledger::IsTransfer(e.category) && book.accounts) {
             row.match += " " + book.accounts->NameOf(e.accounts.account) + arrow +
